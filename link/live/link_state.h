@@ -1,0 +1,29 @@
+// The one live link to the meter: its values, written by the connection switch and passed
+// on unchanged by every meter command, and the TCP receive state.
+#pragma once
+
+#include <cstdint>
+
+extern int Puerto;      // 1..98 COM port; 99 and above the TCP link
+extern int Velocidad;   // baud rate
+extern int Modo;        // framing choice 0..3
+extern int Bits;        // data bits
+extern int Paridad;     // 0 none, 1 odd, 2 even
+extern int Stops;       // stop bits
+extern int Identidad;   // Modbus address; only the low byte is sent
+extern char IP[16];     // host of the TCP link, at most 15 characters
+extern int TCP_Puerto;  // TCP port; 502 selects the Modbus TCP header
+extern char Telefono[20];
+
+extern unsigned int TCP_handle;
+extern int Contador_TCP;  // Modbus TCP transaction identifier
+extern int TCP_Rx_Status; // 0 waiting, 1 data, 2 closed by server, <0 read error
+extern int TCP_Bytes_Rx;
+extern unsigned char buffer_rx_tcp[256];
+
+int Quorin_Abrir_Puerto(int puerto, int velocidad, int bits, int paridad, int stops,
+                        std::uint16_t tcpPuerto, const char *ip);
+int Quorin_Cerrar_Puerto(int puerto);
+int Quorin_TCP_Cliente(unsigned int handle, int event, int error, void *callbackData);
+int Quorin_Abrir_Puerto_TCPIP();
+int Quorin_Cerrar_Puerto_TCPIP();

@@ -1,0 +1,3 @@
+#include "panels/callback_table.h"
+
+void RegisterAllCallbacks() {}

@@ -1,0 +1,146 @@
+#include "platform/settings/settings_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <cstdlib>
+#include <cstring>
+
+// The file is a JSON object: { "<root>\\<key path>": { "<value name>": {"type": "string" |
+// "number", "value": ...}, ... }, ... }. Names keep the case they were first written with
+// and are matched ignoring it, as the registry does.
+namespace {
+
+std::string chosenPath;
+
+std::string DefaultPath() {
+  if (const char *env = std::getenv("ZORVEK1_SETTINGS"); env && *env) return env;
+  std::string base;
+  if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char *home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.config";
+  } else {
+    base = "/tmp";
+  }
+  return base + "/zorvek1/settings.json";
+}
+
+QString RootName(int root) { return root == REGKEY_HKCU ? "HKCU" : "HKLM"; }
+
+QJsonObject Load() {
+  QFile file(QString::fromStdString(SettingsFilePath()));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+  return doc.isObject() ? doc.object() : QJsonObject{};
+}
+
+bool Save(const QJsonObject &all) {
+  QString path = QString::fromStdString(SettingsFilePath());
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
+  if (!file.commit()) return false;
+  ::chmod(path.toLocal8Bit().constData(), 0600);
+  return true;
+}
+
+// The stored spelling of `name` among the keys of `object`, or `name` itself.
+QString FindName(const QJsonObject &object, const QString &name) {
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.key();
+  return name;
+}
+
+QString KeyPath(int root, const char *key) {
+  QString path = QString::fromUtf8(key).trimmed();
+  while (path.endsWith('\\')) path.chop(1);
+  return RootName(root) + "\\" + path;
+}
+
+bool ValidArguments(int root, const char *key, const char *value) {
+  return (root == REGKEY_HKLM || root == REGKEY_HKCU) && key && value;
+}
+
+int ReadEntry(int root, const char *key, const char *value, QJsonObject *entry) {
+  if (!ValidArguments(root, key, value)) return REG_ERR_BAD_ARGUMENT;
+  QJsonObject all = Load();
+  QString keyName = FindName(all, KeyPath(root, key));
+  if (!all.contains(keyName)) return REG_ERR_NO_KEY;
+  QJsonObject values = all.value(keyName).toObject();
+  QString valueName = FindName(values, QString::fromUtf8(value));
+  if (!values.contains(valueName)) return REG_ERR_NO_VALUE;
+  *entry = values.value(valueName).toObject();
+  return REG_OK;
+}
+
+int WriteEntry(int root, const char *key, const char *value, const QJsonObject &entry) {
+  if (!ValidArguments(root, key, value)) return REG_ERR_BAD_ARGUMENT;
+  QJsonObject all = Load();
+  QString keyName = FindName(all, KeyPath(root, key));
+  QJsonObject values = all.value(keyName).toObject();
+  values[FindName(values, QString::fromUtf8(value))] = entry;
+  all[keyName] = values;
+  return Save(all) ? REG_OK : REG_ERR_FILE;
+}
+
+}  // namespace
+
+std::string SettingsFilePath() { return chosenPath.empty() ? DefaultPath() : chosenPath; }
+void SetSettingsFilePath(const std::string &path) { chosenPath = path; }
+
+int WT_RegReadString(int root, const char *key, const char *value, char *buf,
+                     std::size_t bufSize, std::size_t *realSize) {
+  if (!buf || bufSize == 0) return REG_ERR_BAD_ARGUMENT;
+  buf[0] = '\0';
+  QJsonObject entry;
+  if (int status = ReadEntry(root, key, value, &entry); status != REG_OK) return status;
+  if (entry.value("type").toString() != "string") return REG_ERR_WRONG_TYPE;
+  QByteArray text = entry.value("value").toString().toUtf8();
+  if (realSize) *realSize = static_cast<std::size_t>(text.size()) + 1;
+  if (static_cast<std::size_t>(text.size()) + 1 > bufSize) return REG_ERR_BUFFER_TOO_SMALL;
+  std::memcpy(buf, text.constData(), static_cast<std::size_t>(text.size()) + 1);
+  return REG_OK;
+}
+
+int WT_RegWriteString(int root, const char *key, const char *value, const char *text) {
+  if (!text) return REG_ERR_BAD_ARGUMENT;
+  QJsonObject entry{{"type", "string"}, {"value", QString::fromUtf8(text)}};
+  return WriteEntry(root, key, value, entry);
+}
+
+int WT_RegReadULong(int root, const char *key, const char *value, unsigned long *number) {
+  if (!number) return REG_ERR_BAD_ARGUMENT;
+  QJsonObject entry;
+  if (int status = ReadEntry(root, key, value, &entry); status != REG_OK) return status;
+  if (entry.value("type").toString() != "number") return REG_ERR_WRONG_TYPE;
+  *number = static_cast<unsigned long>(entry.value("value").toInteger()) & 0xFFFFFFFFul;
+  return REG_OK;
+}
+
+int WT_RegWriteULong(int root, const char *key, const char *value, unsigned long number) {
+  QJsonObject entry{{"type", "number"},
+                    {"value", static_cast<qint64>(number & 0xFFFFFFFFul)}};
+  return WriteEntry(root, key, value, entry);
+}
+
+int WT_RegDeleteValue(int root, const char *key, const char *value) {
+  if (!ValidArguments(root, key, value)) return REG_ERR_BAD_ARGUMENT;
+  QJsonObject all = Load();
+  QString keyName = FindName(all, KeyPath(root, key));
+  if (!all.contains(keyName)) return REG_ERR_NO_KEY;
+  QJsonObject values = all.value(keyName).toObject();
+  QString valueName = FindName(values, QString::fromUtf8(value));
+  if (!values.contains(valueName)) return REG_ERR_NO_VALUE;
+  values.remove(valueName);
+  all[keyName] = values;
+  return Save(all) ? REG_OK : REG_ERR_FILE;
+}

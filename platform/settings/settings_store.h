@@ -1,0 +1,34 @@
+// The settings store in place of the system registry: typed values (texts and 32-bit
+// numbers kept apart) under Windows-style key paths such as SOFTWARE\Zorvek1\Language.
+// Key paths and value names match ignoring letter case. One file per user, under
+// $XDG_CONFIG_HOME/zorvek1/ (mode 0600); ZORVEK1_SETTINGS names another file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum RegRootKey : int { REGKEY_HKLM = 1, REGKEY_HKCU = 2 };
+
+enum RegError : int {
+  REG_OK = 0,
+  REG_ERR_NO_KEY = -1,
+  REG_ERR_NO_VALUE = -2,
+  REG_ERR_WRONG_TYPE = -3,
+  REG_ERR_BUFFER_TOO_SMALL = -4,
+  REG_ERR_FILE = -5,
+  REG_ERR_BAD_ARGUMENT = -6,
+};
+
+// Reads a text value into buf (at most bufSize bytes with the NUL). A text that does not
+// fit leaves buf empty and returns REG_ERR_BUFFER_TOO_SMALL. realSize, when given, gets
+// the stored text's length plus one.
+int WT_RegReadString(int root, const char *key, const char *value, char *buf,
+                     std::size_t bufSize, std::size_t *realSize);
+int WT_RegWriteString(int root, const char *key, const char *value, const char *text);
+int WT_RegReadULong(int root, const char *key, const char *value, unsigned long *number);
+int WT_RegWriteULong(int root, const char *key, const char *value, unsigned long number);
+int WT_RegDeleteValue(int root, const char *key, const char *value);
+
+// The file in use (for messages and tests), and a way to point the store elsewhere.
+std::string SettingsFilePath();
+void SetSettingsFilePath(const std::string &path);

@@ -1,0 +1,262 @@
+// Builds panels from our JSON panel file (format in docs/panel-file.md).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "platform/files/files.h"
+#include "platform/ui/ui_internal.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace ui {
+namespace {
+
+struct CachedFile {
+  QString path;
+  QDateTime modified;
+  QJsonObject root;
+};
+CachedFile cache;
+
+// The file of that name in the program folder, whatever the letter case.
+QString FindPanelFile(const char *fileName) {
+  QDir folder(QString::fromStdString(GetProjectDir()));
+  QString wanted = FromUtf8(fileName);
+  if (QFileInfo::exists(folder.filePath(wanted))) return folder.filePath(wanted);
+  for (const QString &entry : folder.entryList(QDir::Files))
+    if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+  return {};
+}
+
+const QJsonObject *ReadPanelFile(const QString &path) {
+  QFileInfo info(path);
+  if (cache.path == path && cache.modified == info.lastModified()) return &cache.root;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  QJsonParseError error{};
+  QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  if (!doc.isObject()) {
+    std::fprintf(stderr, "%s: %s at offset %d\n", path.toLocal8Bit().constData(),
+                 error.errorString().toLocal8Bit().constData(), static_cast<int>(error.offset));
+    return nullptr;
+  }
+  cache = {path, info.lastModified(), doc.object()};
+  return &cache.root;
+}
+
+const std::map<QString, UiCtrlKind> &KindNames() {
+  static const std::map<QString, UiCtrlKind> names = {
+      {"numeric", CTRL_NUMERIC},         {"ring", CTRL_RING},
+      {"string", CTRL_STRING},           {"password", CTRL_PASSWORD},
+      {"text_message", CTRL_TEXT_MSG},   {"text_box", CTRL_TEXT_BOX},
+      {"binary_switch", CTRL_BINARY_SWITCH}, {"led", CTRL_LED},
+      {"picture", CTRL_PICTURE},         {"table", CTRL_TABLE},
+      {"graph", CTRL_GRAPH},             {"timer", CTRL_TIMER},
+      {"command_button", CTRL_COMMAND_BUTTON}};
+  return names;
+}
+
+bool TakesWholeRow(UiCtrlKind kind) {
+  return kind == CTRL_COMMAND_BUTTON || kind == CTRL_TABLE || kind == CTRL_GRAPH ||
+         kind == CTRL_TEXT_MSG || kind == CTRL_TEXT_BOX;
+}
+
+// Checks every callback name of a panel before anything is built, so a panel never
+// comes up half-bound.
+bool CheckCallbacks(const QJsonObject &spec, int number) {
+  bool ok = true;
+  auto check = [&](const QJsonObject &o, const char *what) {
+    QString name = o.value("callback").toString();
+    if (!name.isEmpty() && !KnownCallbackName(name.toStdString())) {
+      std::fprintf(stderr, "panel file: panel %d: %s callback '%s' is not a function of the program\n",
+                   number, what, name.toUtf8().constData());
+      ok = false;
+    }
+  };
+  check(spec, "panel");
+  for (const auto &c : spec.value("controls").toArray()) check(c.toObject(), "control");
+  for (const auto &m : spec.value("menubar").toObject().value("menus").toArray())
+    for (const auto &item : m.toObject().value("items").toArray()) check(item.toObject(), "menu");
+  return ok;
+}
+
+void BuildMenuBar(Panel &panel, const QJsonObject &spec, QVBoxLayout *layout) {
+  if (!spec.contains("menubar")) return;
+  auto bar = std::make_unique<MenuBar>();
+  bar->panel = panel.handle;
+  bar->bar = new QMenuBar(panel.window);
+  layout->setMenuBar(bar->bar);
+  MenuBar *raw = bar.get();
+  panel.menuBar = AddMenuBar(std::move(bar));
+  int barHandle = panel.menuBar;
+  for (const auto &m : spec.value("menubar").toObject().value("menus").toArray()) {
+    QJsonObject menuSpec = m.toObject();
+    MenuEntry menu;
+    menu.isMenu = true;
+    menu.menu = raw->bar->addMenu(menuSpec.value("label").toString().replace("&", "&&"));
+    for (const auto &i : menuSpec.value("items").toArray()) {
+      QJsonObject itemSpec = i.toObject();
+      int itemNumber = itemSpec.value("number").toInt();
+      MenuEntry item;
+      item.action = menu.menu->addAction(itemSpec.value("label").toString().replace("&", "&&"));
+      item.callbackName = itemSpec.value("callback").toString().toStdString();
+      item.callback = LookupMenuCallback(item.callbackName);
+      QObject::connect(item.action, &QAction::triggered, item.action,
+                       [barHandle, itemNumber] { DispatchMenuItem(barHandle, itemNumber); });
+      raw->entries[itemNumber] = item;
+    }
+    raw->entries[menuSpec.value("number").toInt()] = menu;
+  }
+}
+
+void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &row) {
+  auto control = std::make_unique<Control>();
+  Control &c = *control;
+  c.number = spec.value("number").toInt();
+  c.kind = KindNames().at(spec.value("type").toString());
+  c.integer = spec.value("data_type").toString() == "int";
+  c.callbackName = spec.value("callback").toString().toStdString();
+  c.callback = LookupCtrlCallback(c.callbackName);
+  if (spec.contains("on_text")) c.onText = spec.value("on_text").toString().toStdString();
+  if (spec.contains("off_text")) c.offText = spec.value("off_text").toString().toStdString();
+  c.imageFile = spec.value("image").toString().toStdString();
+  if (c.kind == CTRL_TIMER) {
+    c.interval = spec.value("interval").toDouble(1.0);
+    c.enabled = spec.value("enabled").toBool(false);
+    c.timer = new QTimer(panel.window);
+    int handle = panel.handle, number = c.number;
+    QObject::connect(c.timer, &QTimer::timeout, c.timer, [handle, number] {
+      Control *t = FindControl(handle, number);
+      if (t && t->enabled) DispatchControlEvent(handle, number, EVENT_TIMER_TICK);
+    });
+    panel.controls[c.number] = std::move(control);
+    StartTimerIfDue(*panel.controls[spec.value("number").toInt()]);
+    return;
+  }
+  c.widget = MakeControlWidget(panel, c, &spec);
+  QString label = spec.value("label").toString();
+  if (TakesWholeRow(c.kind)) {
+    grid->addWidget(c.widget, row++, 0, 1, 2);
+  } else {
+    c.caption = new QLabel(panel.window);
+    c.caption->setTextFormat(Qt::PlainText);
+    c.caption->setText(label);
+    grid->addWidget(c.caption, row, 0);
+    grid->addWidget(c.widget, row++, 1);
+  }
+  if (spec.value("dimmed").toBool(false)) c.widget->setEnabled(false);
+  if (!spec.value("visible").toBool(true)) {
+    c.widget->setVisible(false);
+    if (c.caption) c.caption->setVisible(false);
+  }
+  ConnectControlSignals(panel.handle, c);
+  panel.controls[c.number] = std::move(control);
+}
+
+void BuildBody(Panel &panel, const QJsonObject &spec) {
+  auto *layout = new QVBoxLayout(panel.window);
+  BuildMenuBar(panel, spec, layout);
+
+  auto *loose = new QGridLayout;
+  int looseRow = 0;
+  layout->addLayout(loose);
+  auto *columns = new QHBoxLayout;
+  layout->addLayout(columns);
+  int columnCount = std::max(1, spec.value("columns").toInt(1));
+  std::vector<QVBoxLayout *> columnLayouts;
+  for (int i = 0; i < columnCount; ++i) {
+    columnLayouts.push_back(new QVBoxLayout);
+    columns->addLayout(columnLayouts.back());
+  }
+
+  struct Group {
+    QGridLayout *grid;
+    int row;
+  };
+  std::map<QString, Group> groups;
+  for (const auto &g : spec.value("groups").toArray()) {
+    QJsonObject gs = g.toObject();
+    int column = std::clamp(gs.value("column").toInt(0), 0, columnCount - 1);
+    auto *grid = new QGridLayout;
+    QString caption = gs.value("caption").toString();
+    if (caption.isEmpty()) {
+      columnLayouts[static_cast<std::size_t>(column)]->addLayout(grid);
+    } else {
+      auto *box = new QGroupBox(caption, panel.window);
+      box->setLayout(grid);
+      columnLayouts[static_cast<std::size_t>(column)]->addWidget(box);
+    }
+    groups[gs.value("id").toString()] = {grid, 0};
+  }
+  for (auto *c : columnLayouts) c->addStretch(1);
+
+  for (const auto &c : spec.value("controls").toArray()) {
+    QJsonObject cs = c.toObject();
+    auto it = groups.find(cs.value("group").toString());
+    if (it == groups.end()) {
+      AddControl(panel, cs, loose, looseRow);
+    } else {
+      AddControl(panel, cs, it->second.grid, it->second.row);
+    }
+  }
+}
+
+bool ValidControls(const QJsonObject &spec, int number) {
+  for (const auto &c : spec.value("controls").toArray()) {
+    QString type = c.toObject().value("type").toString();
+    if (!KindNames().count(type)) {
+      std::fprintf(stderr, "panel file: panel %d: unknown control type '%s'\n", number,
+                   type.toUtf8().constData());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
+  if (parent != 0 && !FindPanel(parent)) return UIE_BAD_HANDLE;
+  QString path = FindPanelFile(fileName);
+  const QJsonObject *root = path.isEmpty() ? nullptr : ReadPanelFile(path);
+  if (!root) return UIE_FILE;
+  QJsonObject spec;
+  for (const auto &p : root->value("panels").toArray()) {
+    if (p.toObject().value("number").toInt() == panelNumber) {
+      spec = p.toObject();
+      break;
+    }
+  }
+  if (spec.isEmpty()) return UIE_NO_SUCH_PANEL;
+  if (!CheckCallbacks(spec, panelNumber)) return UIE_BAD_CALLBACK;
+  if (!ValidControls(spec, panelNumber)) return UIE_FILE;
+
+  auto owned = std::make_unique<Panel>();
+  owned->number = panelNumber;
+  owned->parent = parent;
+  owned->callbackName = spec.value("callback").toString().toStdString();
+  owned->callback = LookupPanelCallback(owned->callbackName);
+  owned->closeControl = spec.value("close_control").toInt(0);
+  Panel &panel = AddPanel(std::move(owned));
+  Panel *parentPanel = FindPanel(parent);
+  panel.window = NewPanelWindow(panel.handle, parentPanel ? parentPanel->window : nullptr);
+  panel.window->setWindowTitle(spec.value("title").toString());
+  BuildBody(panel, spec);
+  for (auto &[n, c] : panel.controls) panel.nextControl = std::max(panel.nextControl, n + 1);
+  return panel.handle;
+}
+
+QWidget *NewPanelWindow(int handle, QWidget *parent) { return new PanelWindow(handle, parent); }
+
+}  // namespace ui
