@@ -1,3 +1,25 @@
+// Every function of the program that the panel file names, bound by name.
 #include "panels/callback_table.h"
 
-void RegisterAllCallbacks() {}
+#include "meters/zorvek1/about/about_box.h"
+#include "meters/zorvek1/language/language_switch.h"
+#include "meters/zorvek1/connection/connection_switch.h"
+#include "panels/live_readings/live_readings.h"
+#include "panels/main/program_shell.h"
+#include "panels/panels_to_come.h"
+#include "platform/ui/ui.h"
+
+void RegisterAllCallbacks() {
+  RegisterPanelCallback("panelCB", panelCB);
+  RegisterCtrlCallback("Terminar_Programa", Terminar_Programa);
+  RegisterMenuCallback("Zorvek1_Cambia_Idioma_ESP", Zorvek1_Cambia_Idioma_ESP);
+  RegisterMenuCallback("Zorvek1_Cambia_Idioma_ENG", Zorvek1_Cambia_Idioma_ENG);
+  RegisterMenuCallback("Zorvek1_Cambia_Idioma_ALE", Zorvek1_Cambia_Idioma_ALE);
+  RegisterMenuCallback("Zorvek1_Cambia_Idioma_POR", Zorvek1_Cambia_Idioma_POR);
+  RegisterMenuCallback("Zorvek1_Cambia_Idioma_ITA", Zorvek1_Cambia_Idioma_ITA);
+  RegisterMenuCallback("Zorvek1_Pantalla_HELP", Zorvek1_Pantalla_HELP);
+  RegisterPanelCallback("Zorvek1_Terminar_Help", Zorvek1_Terminar_Help);
+  RegisterCtrlCallback("Zorvek1_Seleccionar_Puerto", Zorvek1_Seleccionar_Puerto);
+  RegisterLiveReadingsCallbacks();
+  RegisterPanelsToCome();  // last: every real function is bound first
+}

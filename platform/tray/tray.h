@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-enum TrayEvent : int { EVENT_TRAY_LEFT_CLICK = 1, EVENT_TRAY_RIGHT_CLICK = 2, EVENT_TRAY_MENU_ITEM = 3 };
+enum TrayEvent : int {
+  EVENT_TRAY_LEFT_CLICK = 1,
+  EVENT_TRAY_RIGHT_CLICK = 2,
+  EVENT_TRAY_MENU_ITEM = 3
+};
 enum TrayAttr : int { ATTR_TRAY_ICONFILE = 1, ATTR_TRAY_TOOLTIP = 2 };
 enum TrayMenuAttr : int {
   ATTR_TRAY_MENU_DIMMED = 1,

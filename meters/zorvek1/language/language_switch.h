@@ -1,0 +1,18 @@
+// The main panel's language items: store the choice, rebuild the texts, ask for a restart.
+#pragma once
+
+void Zorvek1_Selecciona_Idioma_ESP();
+void Zorvek1_Selecciona_Idioma_ENG();
+void Zorvek1_Selecciona_Idioma_ALE();
+void Zorvek1_Selecciona_Idioma_POR();
+void Zorvek1_Selecciona_Idioma_ITA();
+
+void Zorvek1_Cambia_Idioma_ESP(int menuBar, int menuItem, void *callbackData, int panel);
+void Zorvek1_Cambia_Idioma_ENG(int menuBar, int menuItem, void *callbackData, int panel);
+void Zorvek1_Cambia_Idioma_ALE(int menuBar, int menuItem, void *callbackData, int panel);
+void Zorvek1_Cambia_Idioma_POR(int menuBar, int menuItem, void *callbackData, int panel);
+void Zorvek1_Cambia_Idioma_ITA(int menuBar, int menuItem, void *callbackData, int panel);
+
+// Switches to language `number` (1-based section of the language file). The Zorvek3
+// library shares it.
+void SwitchLanguage(int number);

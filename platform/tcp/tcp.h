@@ -1,0 +1,61 @@
+// TCP client connections over POSIX sockets, with callbacks for data-ready and disconnect
+// events. Events are delivered by ProcessTCPEvents and, inside the Qt event loop, by a
+// socket notifier per connection. Everything runs on the user-interface thread.
+#pragma once
+
+#include <cstddef>
+
+enum TcpEvent : int { TCP_DISCONNECT = 1, TCP_DATAREADY = 2 };
+
+// Negative results, apart from the exchange's own codes -1 to -5 so that a read error
+// passed through by the exchange stays recognisable; GetTCPErrorString gives each a
+// plain-text message.
+enum TcpError : int {
+  TCP_ERR_BAD_HANDLE = -11,      // no such connection
+  TCP_ERR_BAD_ARGUMENT = -12,    // empty host, port 0, null buffer
+  TCP_ERR_HOST_UNKNOWN = -13,    // the host name did not resolve
+  TCP_ERR_CONNECT_FAILED = -14,  // refused or unreachable
+  TCP_ERR_TIMEOUT = -15,         // connect, read or write time-out
+  TCP_ERR_DISCONNECTED = -16,    // the peer closed the connection
+  TCP_ERR_IO = -17,              // the socket reported an error
+  TCP_ERR_NO_RESOURCES = -18,    // no socket could be made
+};
+inline constexpr int TCP_OK = 0;
+
+using tcpFuncPtr = int (*)(unsigned int handle, int event, int error, void *callbackData);
+
+// Time-out arguments are milliseconds; 0 takes the default of each call.
+inline constexpr unsigned int kTcpDefaultConnectMs = 5000;
+inline constexpr unsigned int kTcpDefaultIoMs = 5000;
+
+// Connects to host:port (a name or a dotted address) within timeoutMs. On success the new
+// handle (> 0) is in *handle and 0 is returned; otherwise a negative code.
+int ConnectToTCPServer(unsigned int *handle, unsigned int port, const char *host,
+                       tcpFuncPtr callback, void *callbackData, unsigned int timeoutMs);
+// Closes the connection and forgets its handle; no callback runs.
+int DisconnectFromTCPServer(unsigned int handle);
+
+// Reads up to size bytes: what is queued now, or, when nothing is, the first bytes that
+// arrive within timeoutMs. Returns the count (> 0) or a negative code
+// (TCP_ERR_DISCONNECTED once the peer has closed and nothing is left).
+int ClientTCPRead(unsigned int handle, void *buffer, std::size_t size, unsigned int timeoutMs);
+// Writes every byte within timeoutMs. Returns the bytes written (fewer only at the
+// time-out) or a negative code; once the peer has closed, every write fails. Never raises
+// SIGPIPE.
+int ClientTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
+                   unsigned int timeoutMs);
+// Bytes queued for reading now, or a negative code.
+int ClientTCPQueued(unsigned int handle);
+// Reads and drops whatever is queued now. Returns the count dropped or a negative code.
+int ClientTCPDiscard(unsigned int handle);
+
+// Runs the callbacks of pending TCP events (data ready, disconnect) and nothing else.
+// Returns the number of callbacks run.
+int ProcessTCPEvents();
+// Sleeps until a connection has an event or the time passes (no callback runs). Returns 1
+// when an event is pending.
+int WaitForTCPEvents(double seconds);
+
+// 1 while the connection exists and the peer has not closed it.
+int TCPConnectionAlive(unsigned int handle);
+const char *GetTCPErrorString(int code);

@@ -1,0 +1,306 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/tcp/tcp.h"
+#include "platform/tcp/tcp_watch.h"
+
+namespace {
+
+struct Connection {
+  int fd = -1;
+  tcpFuncPtr callback = nullptr;
+  void *callbackData = nullptr;
+  bool peerClosed = false;      // end of stream or a socket error seen
+  bool closeDelivered = false;  // the disconnect callback has run (or is running)
+  bool inCallback = false;
+};
+
+std::map<unsigned int, Connection> connections;
+unsigned int nextHandle = 1;
+
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point DeadlineAfterMs(unsigned int ms) {
+  return SteadyClock::now() + std::chrono::milliseconds(ms);
+}
+
+int MillisecondsLeft(SteadyClock::time_point deadline) {
+  auto left = std::chrono::duration<double, std::milli>(deadline - SteadyClock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
+
+Connection *Find(unsigned int handle) {
+  auto it = connections.find(handle);
+  return it == connections.end() ? nullptr : &it->second;
+}
+
+int WaitSocket(int fd, short events, int ms) {
+  pollfd watch{fd, events, 0};
+  int ready;
+  do {
+    ready = poll(&watch, 1, ms);
+  } while (ready < 0 && errno == EINTR);
+  return ready;
+}
+
+int ConnectOne(const addrinfo *address, unsigned int timeoutMs) {
+  int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                  address->ai_protocol);
+  if (fd < 0) return TCP_ERR_NO_RESOURCES;
+  int failure = TCP_OK;
+  if (connect(fd, address->ai_addr, address->ai_addrlen) != 0) {
+    if (errno != EINPROGRESS) {
+      failure = TCP_ERR_CONNECT_FAILED;
+    } else {
+      int ready = WaitSocket(fd, POLLOUT, static_cast<int>(timeoutMs));
+      int soError = 0;
+      socklen_t length = sizeof soError;
+      if (ready == 0) {
+        failure = TCP_ERR_TIMEOUT;
+      } else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 ||
+                 soError != 0) {
+        failure = TCP_ERR_CONNECT_FAILED;
+      }
+    }
+  }
+  if (failure != TCP_OK) {
+    close(fd);
+    return failure;
+  }
+  // Requests and replies are small and strictly alternate: send each at once.
+  int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return fd;
+}
+
+void DeliverClose(unsigned int handle, Connection &c, int error) {
+  c.peerClosed = true;
+  if (c.closeDelivered) return;
+  c.closeDelivered = true;
+  TcpEnableWatch(handle, false);
+  if (c.callback) c.callback(handle, TCP_DISCONNECT, error, c.callbackData);
+}
+
+}  // namespace
+
+int TcpDispatch(unsigned int handle) {
+  Connection *c = Find(handle);
+  if (!c || c->closeDelivered || c->inCallback) return 0;
+  unsigned char probe;
+  ssize_t n = recv(c->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+  if (n <= 0) {
+    DeliverClose(handle, *c, n == 0 ? TCP_OK : TCP_ERR_IO);
+    return 1;
+  }
+  if (!c->callback) return 0;
+  // The notifier stays quiet while the callback runs, so a callback that waits on events
+  // is never re-entered for the same bytes.
+  c->inCallback = true;
+  TcpEnableWatch(handle, false);
+  c->callback(handle, TCP_DATAREADY, 0, c->callbackData);
+  c = Find(handle);
+  if (c) {
+    c->inCallback = false;
+    if (!c->closeDelivered) TcpEnableWatch(handle, true);
+  }
+  return 1;
+}
+
+int ConnectToTCPServer(unsigned int *handle, unsigned int port, const char *host,
+                       tcpFuncPtr callback, void *callbackData, unsigned int timeoutMs) {
+  if (handle) *handle = 0;
+  if (!handle || !host || host[0] == '\0' || port == 0 || port > 65535) {
+    return TCP_ERR_BAD_ARGUMENT;
+  }
+  if (timeoutMs == 0) timeoutMs = kTcpDefaultConnectMs;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo *found = nullptr;
+  std::string service = std::to_string(port);
+  if (getaddrinfo(host, service.c_str(), &hints, &found) != 0 || !found) {
+    return TCP_ERR_HOST_UNKNOWN;
+  }
+  int result = TCP_ERR_CONNECT_FAILED;
+  auto deadline = DeadlineAfterMs(timeoutMs);
+  for (addrinfo *a = found; a; a = a->ai_next) {
+    int left = MillisecondsLeft(deadline);
+    if (left == 0) {
+      result = TCP_ERR_TIMEOUT;
+      break;
+    }
+    result = ConnectOne(a, static_cast<unsigned int>(left));
+    if (result >= 0) break;
+  }
+  freeaddrinfo(found);
+  if (result < 0) return result;
+
+  unsigned int h = nextHandle++;
+  if (nextHandle == 0) nextHandle = 1;
+  Connection &c = connections[h];
+  c.fd = result;
+  c.callback = callback;
+  c.callbackData = callbackData;
+  TcpWatchSocket(h, c.fd);
+  *handle = h;
+  return TCP_OK;
+}
+
+int DisconnectFromTCPServer(unsigned int handle) {
+  auto it = connections.find(handle);
+  if (it == connections.end()) return TCP_ERR_BAD_HANDLE;
+  TcpUnwatchSocket(handle);
+  close(it->second.fd);
+  connections.erase(it);
+  return TCP_OK;
+}
+
+int ClientTCPRead(unsigned int handle, void *buffer, std::size_t size, unsigned int timeoutMs) {
+  Connection *c = Find(handle);
+  if (!c) return TCP_ERR_BAD_HANDLE;
+  if (!buffer || size == 0) return TCP_ERR_BAD_ARGUMENT;
+  if (timeoutMs == 0) timeoutMs = kTcpDefaultIoMs;
+  auto deadline = DeadlineAfterMs(timeoutMs);
+  for (;;) {
+    ssize_t n = recv(c->fd, buffer, size, MSG_DONTWAIT);
+    if (n > 0) return static_cast<int>(n);
+    if (n == 0) {
+      c->peerClosed = true;
+      return TCP_ERR_DISCONNECTED;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) {
+      c->peerClosed = true;
+      return TCP_ERR_IO;
+    }
+    int left = MillisecondsLeft(deadline);
+    if (left == 0 || WaitSocket(c->fd, POLLIN, left) == 0) return TCP_ERR_TIMEOUT;
+  }
+}
+
+int ClientTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
+                   unsigned int timeoutMs) {
+  Connection *c = Find(handle);
+  if (!c) return TCP_ERR_BAD_HANDLE;
+  if (!buffer && size > 0) return TCP_ERR_BAD_ARGUMENT;
+  if (c->peerClosed) return TCP_ERR_DISCONNECTED;
+  if (timeoutMs == 0) timeoutMs = kTcpDefaultIoMs;
+  const auto *bytes = static_cast<const unsigned char *>(buffer);
+  auto deadline = DeadlineAfterMs(timeoutMs);
+  std::size_t sent = 0;
+  while (sent < size) {
+    ssize_t n = send(c->fd, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      c->peerClosed = true;
+      return errno == EPIPE || errno == ECONNRESET ? TCP_ERR_DISCONNECTED : TCP_ERR_IO;
+    }
+    int left = MillisecondsLeft(deadline);
+    if (left == 0 || WaitSocket(c->fd, POLLOUT, left) == 0) break;
+  }
+  return static_cast<int>(sent);
+}
+
+int ClientTCPQueued(unsigned int handle) {
+  Connection *c = Find(handle);
+  if (!c) return TCP_ERR_BAD_HANDLE;
+  int queued = 0;
+  if (ioctl(c->fd, FIONREAD, &queued) != 0) return TCP_ERR_IO;
+  return queued;
+}
+
+int ClientTCPDiscard(unsigned int handle) {
+  Connection *c = Find(handle);
+  if (!c) return TCP_ERR_BAD_HANDLE;
+  int dropped = 0;
+  unsigned char sink[512];
+  for (;;) {
+    ssize_t n = recv(c->fd, sink, sizeof sink, MSG_DONTWAIT);
+    if (n > 0) {
+      dropped += static_cast<int>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;  // nothing more now, end of stream or an error: the next read reports those
+  }
+  return dropped;
+}
+
+int ProcessTCPEvents() {
+  std::vector<pollfd> watch;
+  std::vector<unsigned int> handles;
+  for (auto &[handle, c] : connections) {
+    if (c.closeDelivered || c.inCallback) continue;
+    watch.push_back({c.fd, POLLIN, 0});
+    handles.push_back(handle);
+  }
+  if (watch.empty()) return 0;
+  if (poll(watch.data(), watch.size(), 0) <= 0) return 0;
+  int delivered = 0;
+  for (std::size_t i = 0; i < watch.size(); ++i) {
+    if (watch[i].revents) delivered += TcpDispatch(handles[i]);
+  }
+  return delivered;
+}
+
+int WaitForTCPEvents(double seconds) {
+  std::vector<pollfd> watch;
+  for (auto &[handle, c] : connections) {
+    if (!c.closeDelivered && !c.inCallback) watch.push_back({c.fd, POLLIN, 0});
+  }
+  int ms = seconds > 0 ? static_cast<int>(std::ceil(seconds * 1000.0)) : 0;
+  int ready;
+  do {
+    ready = poll(watch.empty() ? nullptr : watch.data(), watch.size(), ms);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 ? 1 : 0;
+}
+
+int TCPConnectionAlive(unsigned int handle) {
+  Connection *c = Find(handle);
+  return c && !c->peerClosed ? 1 : 0;
+}
+
+const char *GetTCPErrorString(int code) {
+  switch (code) {
+    case TCP_OK:
+      return "No error";
+    case TCP_ERR_BAD_HANDLE:
+      return "Invalid connection handle";
+    case TCP_ERR_BAD_ARGUMENT:
+      return "Invalid host, port or buffer";
+    case TCP_ERR_HOST_UNKNOWN:
+      return "Host name not found";
+    case TCP_ERR_CONNECT_FAILED:
+      return "Unable to connect to the server";
+    case TCP_ERR_TIMEOUT:
+      return "Timeout error";
+    case TCP_ERR_DISCONNECTED:
+      return "The server closed the connection";
+    case TCP_ERR_IO:
+      return "Network error on the connection";
+    case TCP_ERR_NO_RESOURCES:
+      return "Out of network resources";
+    default:
+      return "Unknown TCP error";
+  }
+}

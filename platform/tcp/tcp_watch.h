@@ -1,0 +1,14 @@
+// The UI loop's share of TCP event delivery: one socket notifier per connection.
+#pragma once
+
+// Starts watching a connection's socket for readability (no effect without a Qt
+// application object).
+void TcpWatchSocket(unsigned int handle, int fd);
+// Pauses or resumes the notifier of a connection (while its callback runs, and for good
+// once the peer has closed).
+void TcpEnableWatch(unsigned int handle, bool on);
+// Stops watching; safe from inside the notifier's own delivery.
+void TcpUnwatchSocket(unsigned int handle);
+
+// Delivers the pending event of one connection, if any. Returns 1 when a callback ran.
+int TcpDispatch(unsigned int handle);

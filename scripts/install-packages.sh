@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the Debian packages the build, the program and the tests need, when missing.
+set -eu
+packages="build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
+  libbenchmark-dev libmodbus-dev python3 python3-pymodbus python3-serial xvfb xauth
+  python3-xlib imagemagick"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Starts the real program under Xvfb and drives it as an operator would.
+
+Usage: drive_program.py PROGRAM ARTIFACTS [--scenario first-start|live-readings]
+Exit 0 on success, 77 when no X server can be started here, 1 on failure.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    from Xlib import X, Xatom, display, protocol
+    from Xlib.ext import xtest
+except ImportError:
+    print("python3-xlib is missing", file=sys.stderr)
+    sys.exit(77)
+
+
+def start_xvfb():
+    if not shutil.which("Xvfb"):
+        sys.exit(77)
+    for number in range(91, 120):
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                return server, f":{number}", display.Display(f":{number}")
+            except Exception:
+                time.sleep(0.05)
+        server.kill()
+    sys.exit(77)
+
+
+def windows(d):
+    found = []
+    stack = [d.screen().root]
+    while stack:
+        w = stack.pop()
+        try:
+            name = w.get_wm_name()
+            attrs = w.get_attributes()
+            stack.extend(w.query_tree().children)
+        except Exception:
+            continue
+        if name and attrs.map_state == X.IsViewable:
+            found.append((name, w))
+    return found
+
+
+def wait_window(d, title, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        for name, w in windows(d):
+            if name == title:
+                time.sleep(0.3)  # let it paint
+                return w
+        time.sleep(0.1)
+    raise RuntimeError(f"no window titled {title!r}; have {[n for n, _ in windows(d)]}")
+
+
+def click(d, window, x, y):
+    origin = window.translate_coords(d.screen().root, 0, 0)
+    ax, ay = -origin.x + x, -origin.y + y
+    xtest.fake_input(d, X.MotionNotify, x=ax, y=ay)
+    d.sync()
+    time.sleep(0.1)
+    xtest.fake_input(d, X.ButtonPress, 1)
+    xtest.fake_input(d, X.ButtonRelease, 1)
+    d.sync()
+
+
+def close_window(d, window):
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event)
+    d.flush()
+
+
+def screenshot(display_name, path):
+    subprocess.run(["import", "-display", display_name, "-window", "root", path], check=True)
+    print(f"screenshot: {path}")
+
+
+def main():
+    program, artifacts = sys.argv[1], sys.argv[2]
+    os.makedirs(artifacts, exist_ok=True)
+    server, name, d = start_xvfb()
+    work = tempfile.mkdtemp(prefix="zorvek1-e2e-")
+    env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
+               ZORVEK1_SETTINGS=os.path.join(work, "settings.json"))
+    proc = subprocess.Popen([program], env=env)
+    try:
+        dialog = wait_window(d, "Idioma / Language")
+        screenshot(name, os.path.join(artifacts, "first_start_dialog.png"))
+        click(d, dialog, 25 + 37, 80 + 10)  # the OK button
+        main_panel = wait_window(d, "Zorvek1")
+        screenshot(name, os.path.join(artifacts, "main_panel.png"))
+        close_window(d, main_panel)
+        code = proc.wait(timeout=20)
+        print(f"exit code {code}")
+        return 0 if code == 0 else 1
+    except Exception as error:
+        print(f"e2e failed: {error}", file=sys.stderr)
+        return 1
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        server.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
