@@ -16,10 +16,13 @@ extern int TCP_Puerto;  // TCP port; 502 selects the Modbus TCP header
 extern char Telefono[20];
 
 extern unsigned int TCP_handle;
-extern int Contador_TCP;  // Modbus TCP transaction identifier
-extern int TCP_Rx_Status; // 0 waiting, 1 data, 2 closed by server, <0 read error
-extern int TCP_Bytes_Rx;
-extern unsigned char buffer_rx_tcp[256];
+extern int Contador_TCP;   // Modbus TCP transaction identifier
+extern int TCP_Rx_Status;  // 0 waiting, 1 data, 2 closed by server, <0 read error
+extern int TCP_Bytes_Rx;   // bytes gathered in buffer_rx_tcp since the exchange emptied it
+// Room for the longest reply with its Modbus TCP header (6 + 258 bytes); the callback
+// appends to it, so a reply that arrives in pieces is gathered whole.
+inline constexpr int kTcpRxBufferSize = 272;
+extern unsigned char buffer_rx_tcp[kTcpRxBufferSize];
 
 int Quorin_Abrir_Puerto(int puerto, int velocidad, int bits, int paridad, int stops,
                         std::uint16_t tcpPuerto, const char *ip);

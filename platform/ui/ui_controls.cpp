@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -350,11 +351,12 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
       return 0;
     }
     case ATTR_IMAGE_FILE: {
-      auto *l = As<QLabel>(c);
-      if (!l || c->kind != CTRL_PICTURE) return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+      if (c->kind != CTRL_PICTURE && c->kind != CTRL_BINARY_SWITCH)
+        return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       c->imageFile = value ? value : "";
       QPixmap picture(QString::fromStdString(ProgramFile(c->imageFile)));
-      l->setPixmap(picture);
+      if (auto *l = As<QLabel>(c)) l->setPixmap(picture);
+      if (auto *b = As<QPushButton>(c)) b->setIcon(QIcon(picture));
       return picture.isNull() ? Fail("SetCtrlAttribute(image missing)", UIE_FILE) : 0;
     }
     case ATTR_TOOLTIP:
@@ -464,7 +466,8 @@ int GetCtrlAttribute(int panel, int control, int attr, char *value, std::size_t 
                   size);
       return 0;
     case ATTR_IMAGE_FILE:
-      if (c->kind != CTRL_PICTURE) return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+      if (c->kind != CTRL_PICTURE && c->kind != CTRL_BINARY_SWITCH)
+        return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       CopyBounded(QString::fromStdString(c->imageFile), value, size);
       return 0;
     case ATTR_CALLBACK_NAME:

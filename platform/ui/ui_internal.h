@@ -30,7 +30,8 @@ struct Control {
   std::string callbackName;
   CtrlCallbackPtr callback = nullptr;
   void *callbackData = nullptr;
-  bool integer = false;  // numeric holding whole numbers
+  bool integer = false;    // numeric holding whole numbers
+  bool indicator = false;  // shows a value, takes no operator input
   std::string onText = "ON", offText = "OFF";
   std::string imageFile;
   // timers

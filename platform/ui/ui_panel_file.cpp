@@ -76,18 +76,22 @@ bool TakesWholeRow(UiCtrlKind kind) {
 // comes up half-bound.
 bool CheckCallbacks(const QJsonObject &spec, int number) {
   bool ok = true;
-  auto check = [&](const QJsonObject &o, const char *what) {
+  auto check = [&](const QJsonObject &o, const char *what, bool bound) {
     QString name = o.value("callback").toString();
-    if (!name.isEmpty() && !KnownCallbackName(name.toStdString())) {
-      std::fprintf(stderr, "panel file: panel %d: %s callback '%s' is not a function of the program\n",
-                   number, what, name.toUtf8().constData());
+    if (!name.isEmpty() && !bound) {
+      std::fprintf(stderr,
+                   "panel file: panel %d: %s callback '%s' is not a %s function of the program\n",
+                   number, what, name.toUtf8().constData(), what);
       ok = false;
     }
   };
-  check(spec, "panel");
-  for (const auto &c : spec.value("controls").toArray()) check(c.toObject(), "control");
+  auto name = [](const QJsonObject &o) { return o.value("callback").toString().toStdString(); };
+  check(spec, "panel", LookupPanelCallback(name(spec)) != nullptr);
+  for (const auto &c : spec.value("controls").toArray())
+    check(c.toObject(), "control", LookupCtrlCallback(name(c.toObject())) != nullptr);
   for (const auto &m : spec.value("menubar").toObject().value("menus").toArray())
-    for (const auto &item : m.toObject().value("items").toArray()) check(item.toObject(), "menu");
+    for (const auto &item : m.toObject().value("items").toArray())
+      check(item.toObject(), "menu", LookupMenuCallback(name(item.toObject())) != nullptr);
   return ok;
 }
 
@@ -126,6 +130,7 @@ void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &r
   c.number = spec.value("number").toInt();
   c.kind = KindNames().at(spec.value("type").toString());
   c.integer = spec.value("data_type").toString() == "int";
+  c.indicator = spec.value("indicator").toBool(false);
   c.callbackName = spec.value("callback").toString().toStdString();
   c.callback = LookupCtrlCallback(c.callbackName);
   if (spec.contains("on_text")) c.onText = spec.value("on_text").toString().toStdString();
@@ -146,7 +151,14 @@ void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &r
   }
   c.widget = MakeControlWidget(panel, c, &spec);
   QString label = spec.value("label").toString();
-  if (TakesWholeRow(c.kind)) {
+  if (c.kind == CTRL_TABLE || c.kind == CTRL_GRAPH) {
+    c.caption = new QLabel(panel.window);
+    c.caption->setTextFormat(Qt::PlainText);
+    c.caption->setText(label);
+    c.caption->setVisible(!label.isEmpty());
+    grid->addWidget(c.caption, row++, 0, 1, 2);
+    grid->addWidget(c.widget, row++, 0, 1, 2);
+  } else if (TakesWholeRow(c.kind)) {
     grid->addWidget(c.widget, row++, 0, 1, 2);
   } else {
     c.caption = new QLabel(panel.window);
@@ -190,7 +202,7 @@ void BuildBody(Panel &panel, const QJsonObject &spec) {
     int column = std::clamp(gs.value("column").toInt(0), 0, columnCount - 1);
     auto *grid = new QGridLayout;
     QString caption = gs.value("caption").toString();
-    if (caption.isEmpty()) {
+    if (caption.isEmpty() && !gs.value("frame").toBool(false)) {
       columnLayouts[static_cast<std::size_t>(column)]->addLayout(grid);
     } else {
       auto *box = new QGroupBox(caption, panel.window);

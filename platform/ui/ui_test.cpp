@@ -82,7 +82,7 @@ namespace {
 
 // The operator can only act on a visible, undimmed control of a panel that takes input.
 bool Operable(int panel, Control *c) {
-  return c && c->widget && c->widget->isEnabled() && UiTest_TakesInput(panel);
+  return c && c->widget && c->widget->isEnabled() && !c->indicator && UiTest_TakesInput(panel);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -33,8 +34,10 @@ void PanelWindow::closeEvent(QCloseEvent *event) {
   if (!panel) return;
   if (panel->callback) {
     DispatchPanelEvent(handle_, EVENT_CLOSE);
-  } else if (panel->closeControl) {
-    DispatchControlEvent(handle_, panel->closeControl, EVENT_COMMIT);
+  } else if (Control *close = FindControl(handle_, panel->closeControl)) {
+    // A dimmed close button cannot be pressed, through the close box neither.
+    if (close->widget && close->widget->isEnabled())
+      DispatchControlEvent(handle_, panel->closeControl, EVENT_COMMIT);
   }
 }
 
@@ -156,7 +159,7 @@ QString Text(const QJsonObject *spec, const char *key) {
 }
 
 QWidget *MakeNumeric(Control &control, const QJsonObject *spec, QWidget *parent) {
-  bool indicator = spec && spec->value("indicator").toBool(false);
+  bool indicator = control.indicator;
   double min = Number(spec, "min", -1e9), max = Number(spec, "max", 1e9);
   double value = Number(spec, "value", 0.0);
   QAbstractSpinBox *box;
@@ -211,6 +214,10 @@ QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
     table->setRowCount(static_cast<int>(Number(spec, "rows", 0)));
     for (int i = 0; i < labels.size(); ++i)
       table->setHorizontalHeaderItem(i, new QTableWidgetItem(labels[i].toString()));
+    QJsonArray rowLabels = spec->value("row_labels").toArray();
+    if (rowLabels.size() > table->rowCount()) table->setRowCount(static_cast<int>(rowLabels.size()));
+    for (int i = 0; i < rowLabels.size(); ++i)
+      table->setVerticalHeaderItem(i, new QTableWidgetItem(rowLabels[i].toString()));
   }
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -220,7 +227,24 @@ QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
 
 }  // namespace
 
+static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject *spec);
+
+static void MakeIndicator(QWidget *w) {
+  if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+    edit->setReadOnly(true);
+  } else {
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  w->setFocusPolicy(Qt::NoFocus);
+}
+
 QWidget *MakeControlWidget(Panel &panel, Control &control, const QJsonObject *spec) {
+  QWidget *w = MakeBareWidget(panel, control, spec);
+  if (w && control.indicator && !qobject_cast<QAbstractSpinBox *>(w)) MakeIndicator(w);
+  return w;
+}
+
+static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject *spec) {
   QWidget *parent = panel.window;
   QString label = Text(spec, "label");
   switch (control.kind) {
@@ -252,6 +276,8 @@ QWidget *MakeControlWidget(Panel &panel, Control &control, const QJsonObject *sp
       button->setCheckable(true);
       button->setChecked(Number(spec, "value", 0) != 0);
       button->setText(PlainCaption((button->isChecked() ? control.onText : control.offText).c_str()));
+      if (!control.imageFile.empty())
+        button->setIcon(QIcon(QString::fromStdString(ProgramFile(control.imageFile))));
       return button;
     }
     case CTRL_LED: {

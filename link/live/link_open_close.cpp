@@ -1,0 +1,34 @@
+#include "link/live/link_state.h"
+#include "platform/serial/serial.h"
+#include "platform/tcp/tcp.h"
+
+namespace {
+constexpr int kQueueSize = 4096;
+constexpr int kFirstTcpPort = 99;
+}  // namespace
+
+int Quorin_Abrir_Puerto(int puerto, int velocidad, int bits, int paridad, int stops,
+                        std::uint16_t tcpPuerto, const char *ip) {
+  if (puerto < kFirstTcpPort) {
+    return OpenComConfig(puerto, "", velocidad, paridad, bits, stops, kQueueSize, kQueueSize);
+  }
+  // A second open without a close in between would leave the first connection behind.
+  if (TCP_handle != 0) DisconnectFromTCPServer(TCP_handle);
+  TCP_handle = 0;
+  Contador_TCP = 1;
+  TCP_Rx_Status = 0;
+  TCP_Bytes_Rx = 0;
+  return ConnectToTCPServer(&TCP_handle, tcpPuerto, ip ? ip : "", Quorin_TCP_Cliente, nullptr, 0);
+}
+
+int Quorin_Cerrar_Puerto(int puerto) {
+  if (puerto >= kFirstTcpPort) {
+    DisconnectFromTCPServer(TCP_handle);
+  } else {
+    CloseCom(puerto);
+  }
+  return 0;
+}
+
+int Quorin_Abrir_Puerto_TCPIP() { return 0; }
+int Quorin_Cerrar_Puerto_TCPIP() { return 0; }

@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Draws the notification-area pictures of the link and the modem as .ico files.
+
+Each file holds one 32x32 picture stored as PNG, which every current icon reader accepts.
+Only the standard library is used, so the pictures can be redrawn anywhere:
+    /usr/bin/python3 draw_icons.py
+"""
+import math
+import pathlib
+import struct
+import zlib
+
+SIZE = 32
+DARK = (40, 40, 40, 255)
+OFF = (85, 85, 85, 255)
+RED = (230, 40, 30, 255)
+AMBER = (250, 180, 20, 255)
+GREEN = (40, 200, 60, 255)
+GREY = (150, 150, 150, 255)
+CLEAR = (0, 0, 0, 0)
+
+
+def blank():
+    return [[CLEAR] * SIZE for _ in range(SIZE)]
+
+
+def disc(img, cx, cy, r, colour):
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                img[y][x] = colour
+
+
+def box(img, x0, y0, x1, y1, colour):
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            img[y][x] = colour
+
+
+def traffic_light(lit):
+    """lit: the colour of each lamp, top to bottom (red, amber, green)."""
+    img = blank()
+    box(img, 9, 1, 23, 31, DARK)
+    for index, colour in enumerate(lit):
+        disc(img, 16, 6 + 10 * index, 4, colour)
+    return img
+
+
+def phone(colour):
+    img = blank()
+    # The handset: two ear pieces joined by a bow.
+    for step in range(60):
+        angle = math.pi * (0.15 + 0.7 * step / 59)
+        disc(img, 16 - 11 * math.cos(angle), 20 - 11 * math.sin(angle), 2.2, colour)
+    disc(img, 6, 17, 4, colour)
+    disc(img, 26, 17, 4, colour)
+    # The base.
+    box(img, 8, 22, 24, 30, colour)
+    box(img, 14, 24, 18, 28, DARK)
+    return img
+
+
+def png(img):
+    raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in img)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def ico(img):
+    picture = png(img)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(picture), 6 + 16)
+    return directory + entry + picture
+
+
+PICTURES = {
+    "trffc_a.ico": traffic_light([OFF, OFF, OFF]),      # idle
+    "trffc_b.ico": traffic_light([OFF, OFF, GREEN]),    # reply expected or arriving
+    "trffc_c.ico": traffic_light([OFF, AMBER, OFF]),    # sending
+    "trffc_d.ico": traffic_light([RED, OFF, OFF]),      # failure
+    "phone_a.ico": phone(AMBER),
+    "phone_b.ico": phone(GREEN),                        # dialling or connected
+    "phone_c.ico": phone(GREY),                         # no call
+}
+
+if __name__ == "__main__":
+    folder = pathlib.Path(__file__).resolve().parent
+    for name, img in PICTURES.items():
+        (folder / name).write_bytes(ico(img))

@@ -1,0 +1,347 @@
+"""The simulated Zorvek1's register map: what a meter on a three-phase 230/400 V network
+with a moderate, slightly inductive load would hold in every block the program reads.
+
+One store serves reads of holding registers (function 3), reads of input registers
+(function 4) and writes (function 16), so a register keeps its number whichever function
+reaches it. The meter server (zorvek1_meter.py) imports this module:
+
+    build_store() -> dict[int, int]         register address -> 16-bit value
+    PASSWORD_REGISTER                       the user password command 14 must carry
+    apply_clear(store, code) -> None        what command 14 clears, by code
+    file_record(store, file_number, record_number, length, mode) -> list[int] | None
+                                            one file record of function 20 ("historic" or
+                                            "load_curve"); None when there is no such record
+    on_coil_write(store, coil, on) -> None  coils 0 and 1 drive the relay outputs
+
+Tests read the expected values from build_store() rather than repeating them.
+"""
+
+import math
+import struct
+
+PASSWORD_REGISTER = 2050
+USER_PASSWORD = 1234
+
+LOGGER_FILE = 4
+RECORD_COUNT_REGISTER = 1756
+STORED_RECORDS = 48
+HISTORIC_REGISTERS = 38
+LOAD_CURVE_REGISTERS = 13
+MINUTES_PER_MONTH = 31 * 24 * 60
+
+OUTPUT_STATES_REGISTER = 293
+# The logger's clock: 5 March 2020, 10:00:00.
+CLOCK = (20, 3, 5, 10, 0, 0)
+RECORDING_INTERVAL_MINUTES = 15
+
+# Clear codes of command 14 and the register ranges they empty (start, count).
+_ENERGY_BLOCK = (66, 44)
+_HOUR_COUNTER_ITEMS = (9, 10, 20, 21)
+_CLEARS = {
+    2: [(238, 44)],           # maximum demand
+    3: [(130, 108)],          # maximum and minimum values
+    5: [(294, 4)],            # pulse counters of the digital inputs
+    7: [(RECORD_COUNT_REGISTER, 1)],  # logger memory
+}
+
+
+def _words_of_float(value):
+    high, low = struct.unpack(">HH", struct.pack(">f", value))
+    return [high, low]
+
+
+def _words_of_int32(value):
+    high, low = struct.unpack(">HH", struct.pack(">i", value))
+    return [high, low]
+
+
+def _words_of_uint32(value):
+    return [(value >> 16) & 0xFFFF, value & 0xFFFF]
+
+
+def _word_of_int16(value):
+    return value & 0xFFFF
+
+
+def _bytes_word(high, low):
+    return ((high & 0xFF) << 8) | (low & 0xFF)
+
+
+def _text_words(text):
+    data = text.encode("ascii")
+    assert len(data) % 2 == 0
+    return [_bytes_word(data[i], data[i + 1]) for i in range(0, len(data), 2)]
+
+
+def _put(store, first, words):
+    for i, word in enumerate(words):
+        store[first + i] = word & 0xFFFF
+
+
+def _put_floats(store, first, values):
+    for i, value in enumerate(values):
+        _put(store, first + 2 * i, _words_of_float(value))
+
+
+def _instantaneous():
+    """V1..IMEDIA: phase voltages near 230 V, line voltages near 400 V, currents near 12 A,
+    powers consistent with them and with power factors near 0.93 (inductive)."""
+    phase_v = [230.1, 229.4, 231.2]
+    currents = [12.4, 11.8, 12.9]
+    angles = [math.radians(a) for a in (21.0, 23.5, 19.8)]
+    line_v = [398.6, 399.8, 400.9]
+    p = [v * i * math.cos(a) for v, i, a in zip(phase_v, currents, angles)]
+    q = [v * i * math.sin(a) for v, i, a in zip(phase_v, currents, angles)]
+    s = [v * i for v, i in zip(phase_v, currents)]
+    pf = [math.cos(a) for a in angles]
+    p_total, q_total, s_total = sum(p), sum(q), sum(s)
+    neutral = 0.9
+    return (phase_v + line_v + currents + [neutral]
+            + p + [p_total] + q + [q_total] + s + [s_total]
+            + pf + [p_total / s_total]
+            + [49.98, sum(phase_v) / 3, sum(line_v) / 3, sum(currents) / 3])
+
+
+def _energy_group(base, hours):
+    """Nine energy counters (kWh, kvarh, kVAh) followed by two running times in seconds."""
+    counters = [base, base * 0.41, base * 1.07, base * 0.02, base * 0.003,
+                base * 0.35, base * 0.06, base * 1.12, base * 0.9]
+    return counters, [hours * 3600 + 1530, hours * 3600 // 2 + 45]
+
+
+def _build_energies(store):
+    first = _ENERGY_BLOCK[0]
+    for group, (base, hours) in enumerate([(48213.5, 8123), (1210.25, 196)]):
+        counters, times = _energy_group(base, hours)
+        address = first + group * 22
+        _put_floats(store, address, counters)
+        _put(store, address + 18, _words_of_int32(times[0]))
+        _put(store, address + 20, _words_of_int32(times[1]))
+
+
+def _build_tariffs(store):
+    # Two groups: a total followed by tariffs 1 to 4.
+    values = []
+    for total, shares in [(48213.5, (0.32, 0.41, 0.18, 0.09)), (19767.5, (0.3, 0.4, 0.2, 0.1))]:
+        values += [total] + [total * share for share in shares]
+    _put_floats(store, 110, values)
+
+
+def _build_max_min(store, instant):
+    # 54 values: the maximum and the minimum of each of the first 27 readings.
+    values = []
+    for value in instant[:27]:
+        values += [value * 1.06, value * 0.94]
+    _put_floats(store, 130, values)
+
+
+def _build_max_demand(store):
+    # Three groups of six (items 0-5, 8-13, 16-21); items 6, 7, 14, 15 are not used.
+    groups = [[8.9, 3.4, 9.6, 12.8, 13.1, 12.5], [8.1, 3.0, 8.7, 11.9, 12.2, 11.6],
+              [7.6, 2.8, 8.1, 11.2, 11.5, 11.0]]
+    values = groups[0] + [0.0, 0.0] + groups[1] + [0.0, 0.0] + groups[2]
+    _put_floats(store, 238, values)
+
+
+def _build_quality(store):
+    # Signed tenths and thousandths as the quality panel scales them; one item below zero.
+    values = [12, 9, 15, -3, 4, 6, 231, 229, 232, 230, 0, 1012, 987, 1003, 18]
+    _put(store, 512, [_word_of_int16(v) for v in values])
+
+
+def _build_distortion(store):
+    # THD of V1..V3 and IL1..IL3 in hundredths of a percent, then four groups of three.
+    values = [230, 245, 210, 850, 920, 780,
+              180, 190, 170, 610, 650, 590, 120, 130, 110, 420, 450, 400]
+    _put(store, 528, values)
+
+
+def _build_spectrum(store):
+    # Six rows of 30 harmonics (voltages V1..V3, currents IL1..IL3) in tenths of a percent of
+    # the fundamental: odd harmonics dominate, even ones are small.
+    for row in range(6):
+        current = row >= 3
+        words = []
+        for order in range(1, 31):
+            if order == 1:
+                level = 1000
+            elif order % 2 == 1:
+                level = int((300 if current else 40) / order) + row
+            else:
+                level = 3 + row
+            words.append(level)
+        _put(store, 546 + 30 * row, words)
+
+
+def _build_costs_and_emissions(store):
+    _put_floats(store, 336, [round(12.5 + 0.75 * i, 2) for i in range(34)])
+    _put_floats(store, 404, [round(3.2 + 0.4 * i, 2) for i in range(34)])
+
+
+def _build_logger_clock(store):
+    year, month, day, hour, minute, second = CLOCK
+    _put(store, 288, [_bytes_word(year, month), _bytes_word(day, hour),
+                      _bytes_word(minute, second), 0])
+
+
+def _build_inputs_and_outputs(store):
+    store[292] = 0x0001                     # DI1 active, DI2 idle
+    store[OUTPUT_STATES_REGISTER] = 0x0002  # DO1 off, DO2 on
+    _put(store, 294, _words_of_uint32(152340) + _words_of_uint32(70015))
+    store[2076] = _bytes_word(1, 0)         # DI1 counts pulses, DI2 shows its state
+    # DO1: watches V1 (code 0) against 253.0 V and 207.0 V (meter units of 0.1 V), 5.0 s.
+    _put(store, 2077, [2, 50, 0] + _words_of_int32(2530) + _words_of_int32(2070) + [20, 5])
+    # DO2: pulse output of active energy, 1000 Wh per pulse, 0.1 s.
+    _put(store, 2086, [3, 1, 0, 0, 1000, 0, 0, 0, 0])
+
+
+def _build_configuration(store):
+    store[PASSWORD_REGISTER] = USER_PASSWORD
+    store[2051] = 0
+    store[2052] = _bytes_word(1, 0)
+    store[2053] = _bytes_word(0, RECORDING_INTERVAL_MINUTES)
+    store[2054] = _bytes_word(1, 3)   # identity 1, baud rate code 3
+    store[2055] = _bytes_word(0, 0)   # no parity
+    store[2056] = store[2057] = 0
+    store[2058] = _bytes_word(1, 0)   # wiring: three phases with neutral
+    store[2059] = 0
+    # Ratio A 200/5 (current transformers), ratio B 1/1 (no voltage transformers).
+    _put(store, 2060, _words_of_int32(200) + _words_of_int32(1) + [5, 1])
+    _put(store, 2066, [1, 4, 11, 14, 26, 27])  # auxiliary-variable codes
+    # Maximum demand: item 0 unused; period 15 min, sliding window 1, mode 0.
+    _put(store, 2072, [0, 15, 1, 0])
+
+
+def _build_ethernet(store):
+    # IP address, subnet mask, gateway, then six one-byte settings; last a 16-bit setting.
+    octets = [192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1, 0, 1, 0, 0, 2, 1]
+    _put(store, 2095, [_bytes_word(octets[i], octets[i + 1]) for i in range(0, 18, 2)])
+    store[2104] = 200
+
+
+def _build_tariff_settings(store):
+    # Costs and CO2 factors in hundredths; 2080-2111 overlap the relay and Ethernet blocks,
+    # so only the registers above them are set here.
+    _put(store, 2105, [1450, 1210, 980, 760, 2100, 1800, 1500])
+    _put(store, 2112, [25 + i for i in range(32)])
+
+
+def _build_events(store):
+    # Six events: day, month, year - 2000, hour, minute, event code, then a 16-bit value.
+    events = [(3, 3, 20, 8, 15, 1, 2301), (3, 3, 20, 9, 2, 2, 2298), (4, 3, 20, 14, 40, 5, 0),
+              (4, 3, 20, 18, 5, 3, 1296), (5, 3, 20, 6, 30, 1, 2315), (5, 3, 20, 9, 58, 4, 12)]
+    words = []
+    for day, month, year, hour, minute, code, value in events:
+        words += [_bytes_word(day, month), _bytes_word(year, hour), _bytes_word(minute, code),
+                  value]
+    _put(store, 1720, words)
+    store[1750] = _bytes_word(6, 0)   # events stored since the last clear
+    store[RECORD_COUNT_REGISTER] = STORED_RECORDS
+
+
+def _build_versions(store):
+    _put(store, 1792, _text_words("ZK1 2.13"))
+    _put(store, 1808, _text_words("XK11 v1.04"))
+
+
+def build_store():
+    """A fresh register store with every block filled."""
+    store = {}
+    instant = _instantaneous()
+    _put_floats(store, 6, instant)
+    _build_energies(store)
+    _build_tariffs(store)
+    _build_max_min(store, instant)
+    _build_max_demand(store)
+    _build_logger_clock(store)
+    _build_inputs_and_outputs(store)
+    _build_costs_and_emissions(store)
+    _put(store, 496, [0, 0, 0])         # clock write registers
+    _build_quality(store)
+    _build_distortion(store)
+    _build_spectrum(store)
+    _build_events(store)
+    _build_versions(store)
+    _put(store, 2048, [0x0001, 0x0800])  # connected modules: XK1 and XK11
+    _build_configuration(store)
+    _build_ethernet(store)
+    _build_tariff_settings(store)
+    return store
+
+
+def apply_clear(store, code):
+    """Clears what command 14's code names. The server checks the password first. Codes the
+    meter does not know clear nothing."""
+    first, count = _ENERGY_BLOCK
+    if code in (1, 6):
+        for item in range(22):
+            hours = item in _HOUR_COUNTER_ITEMS
+            if hours == (code == 6):
+                _put(store, first + 2 * item, [0, 0])
+        return
+    for start, length in _CLEARS.get(code, []):
+        _put(store, start, [0] * length)
+
+
+def _timestamp_words(year, month, day, hour, minute, second):
+    return [_bytes_word(year, month), _bytes_word(day, hour), _bytes_word(minute, second)]
+
+
+def _historic_record(record_number):
+    """Record n was stored n intervals before the logger's clock."""
+    minutes = (CLOCK[3] * 60 + CLOCK[4]) - RECORDING_INTERVAL_MINUTES * (STORED_RECORDS - record_number)
+    day = CLOCK[2] + minutes // (24 * 60)
+    minutes %= 24 * 60
+    words = _timestamp_words(CLOCK[0], CLOCK[1], day, minutes // 60, minutes % 60, 0)
+    swing = record_number % 7
+    words += [3050 + swing, 2950 + swing, 3200 - swing, 3100, 3000, 3150]  # currents x ratio A
+    words += [23010 + swing, 22940, 23120]                                 # voltages
+    words += [280 + swing, 265, 295]                                       # powers
+    words += [9300 + swing, 9170, 9400, 4998, 230, 850, 120]               # PF, FR, THD
+    for value in (8520 + 10 * record_number, 3400 + record_number, 9100, -120, 48213):
+        words += _words_of_int32(value)
+    words += [15, record_number, 1, 0, 0, 0]
+    assert len(words) == HISTORIC_REGISTERS
+    return words
+
+
+def _load_curve_record(month, index):
+    minutes = index * RECORDING_INTERVAL_MINUTES
+    day = 1 + minutes // (24 * 60)
+    minutes %= 24 * 60
+    words = _timestamp_words(CLOCK[0], month + 1, day, minutes // 60, minutes % 60, 0)
+    daily = math.sin(2 * math.pi * (minutes / (24 * 60)))
+    for value in (7.9 + 2.0 * daily, 3.1 + 0.8 * daily, 8.5 + 2.1 * daily, 0.93, 49.99):
+        words += _words_of_float(round(value, 3))
+    assert len(words) == LOAD_CURVE_REGISTERS
+    return words
+
+
+def file_record(store, file_number, record_number, length, mode):
+    """One record of function 20. Historic records are addressed by number and cut or padded
+    to the requested length; the load curve puts the month in the record field and the
+    record's index within the month in the length field, and always serves 13 registers."""
+    if file_number != LOGGER_FILE:
+        return None
+    if mode == "historic":
+        if record_number >= store.get(RECORD_COUNT_REGISTER, 0) or length < 1:
+            return None
+        words = _historic_record(record_number)
+        return (words + [0] * length)[:length]
+    if mode == "load_curve":
+        interval = store.get(2053, RECORDING_INTERVAL_MINUTES) & 0xFF
+        if not 0 <= record_number <= 11 or interval == 0 or length >= MINUTES_PER_MONTH // interval:
+            return None
+        if store.get(RECORD_COUNT_REGISTER, 0) == 0:
+            return None
+        return _load_curve_record(record_number, length)
+    raise ValueError(f"unknown file record mode {mode!r}")
+
+
+def on_coil_write(store, coil, on):
+    """Coil 0 drives DO1 (bit 0 of register 293), coil 1 DO2 (bit 1)."""
+    if coil not in (0, 1):
+        return
+    bit = 1 << coil
+    states = store.get(OUTPUT_STATES_REGISTER, 0)
+    store[OUTPUT_STATES_REGISTER] = (states | bit) if on else (states & ~bit & 0xFFFF)
