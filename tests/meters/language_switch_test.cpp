@@ -1,6 +1,8 @@
 // The language items of the main panel and the about box.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "meters/zorvek1/about/about_box.h"
 #include "meters/zorvek1/labels/label_setters.h"
 #include "meters/zorvek1/language/language_switch.h"
@@ -28,6 +30,8 @@ struct SwitchCase {
   const char *title;
   const char *text;
 };
+
+void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.language; }
 
 class EachLanguage : public LanguageSwitch, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -1,6 +1,8 @@
 // The program's start-up paths, its quit commands and its shut-down.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "link/tray/tray_icons.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "panels/main/program_shell.h"
@@ -39,6 +41,8 @@ struct FailureCase {
   const char *title;  // nullptr: no message
   std::string text;   // "{folder}" stands for the program folder
 };
+
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 
 class StartFailures : public ProgramStart, public ::testing::WithParamInterface<FailureCase> {};
 

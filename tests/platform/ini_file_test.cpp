@@ -1,6 +1,8 @@
 // The reader of "language.ini": one row per rule of the file's syntax.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/ini/ini_file.h"
@@ -15,6 +17,8 @@ struct IniCase {
   int found;
   std::string text;
 };
+
+void PrintTo(const IniCase &c, std::ostream *os) { *os << c.rule; }
 
 class IniRules : public ::testing::TestWithParam<IniCase> {};
 

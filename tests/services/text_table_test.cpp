@@ -1,6 +1,8 @@
 // Building the text table: the stored language, the first-start dialog, the file's keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
@@ -19,6 +21,8 @@ struct StoredValueCase {
   bool dialog;
   int language;
 };
+
+void PrintTo(const StoredValueCase &c, std::ostream *os) { *os << c.name; }
 
 class LanguageValue : public TextTable,
                        public ::testing::WithParamInterface<StoredValueCase> {};
@@ -62,6 +66,8 @@ struct KeyCase {
   int probe;
   const char *probeText;
 };
+
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
 
 class SectionKeys : public TextTable, public ::testing::WithParamInterface<KeyCase> {};
 
