@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -eu
 packages="build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-  libbenchmark-dev libmodbus-dev python3 python3-pymodbus python3-serial xvfb xauth
+  libbenchmark-dev libmodbus-dev python3 python3-pymodbus python3-serial python3-serial-asyncio xvfb xauth
   python3-xlib imagemagick"
 missing=""
 for p in $packages; do

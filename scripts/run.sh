@@ -7,7 +7,7 @@ scripts/install-packages.sh
 scripts/build.sh build
 meter_pid=""
 if [ "${1:-}" != "--no-meter" ]; then
-  /usr/bin/python3 tests/peers/zorvek1_meter.py --tcp-rtu 127.0.0.1:5020 --quiet &
+  /usr/bin/python3 tests/peers/zorvek1_meter.py --host 127.0.0.1 --rtu-tcp 5020 --no-control &
   meter_pid=$!
   trap 'kill $meter_pid 2>/dev/null || true' EXIT INT TERM
   echo "Simulated meter on 127.0.0.1:5020 (RTU frames over TCP), identity 1"

@@ -14,9 +14,12 @@ int mensaje_cerrado = 0;
 namespace {
 
 constexpr double kErrorShowSeconds = 2.0;
-// Each pass of a popup's wait sleeps this long after processing events: the wait uses no
-// processor, and under a virtual clock it takes no real time.
-constexpr double kWaitSlice = 0.02;
+// Each pass of a popup's wait sleeps this long after processing events, so the wait uses
+// next to no processor and, under a virtual clock, no real time. The error popup answers
+// its button within 0.05 s; the self-closing popup's passes are shorter because its
+// countdown is relabelled every 51 passes, about once a second.
+constexpr double kErrorWaitSlice = 0.05;
+constexpr double kCountdownWaitSlice = 0.02;
 constexpr int kCountdownPasses = 51;
 
 struct Popup {
@@ -73,7 +76,7 @@ void Quorin_Visualiza_mensaje_de_error(const char *title, const char *message) {
   for (;;) {
     ProcessSystemEvents();
     if (closed || Timer() - start >= kErrorShowSeconds) break;
-    Delay(kWaitSlice);
+    Delay(kErrorWaitSlice);
   }
   if (!closed) TakeDown(popup);
 }
@@ -111,7 +114,7 @@ int Quorin_GEN_Visualiza_mensaje_de_AUTODESTRUCCION(const char *title, const cha
     if (closed) return -1;
     elapsedBefore = Timer() - start;
     if (elapsedBefore >= seconds) break;
-    Delay(kWaitSlice);
+    Delay(kCountdownWaitSlice);
   }
   TakeDown(popup);
   return 0;

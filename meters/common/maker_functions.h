@@ -26,9 +26,9 @@ inline int EnviarBorrado(const Enlace &e, std::uint16_t password, int codigo) {
   unsigned char peticion[8 + 2] = {};
   unsigned char respuesta[kReplyBufferSize] = {};
   Quorin_Comando_0x0E(e.Direccion(), password, codigo, peticion);
-  const int r = Quorin_Transmitir_Modbus(e.puerto, peticion, 8, respuesta,
-                                         kLongitudRespuestaBorrado, 1, e.telefono, e.tcpPuerto,
-                                         e.ip);
+  const int r =
+      Quorin_Transmitir_Modbus(e.puerto, peticion, 8, respuesta, kLongitudRespuestaBorrado, 1,
+                               e.telefono, e.tcpPuerto, e.ip);
   Olvidar(peticion, sizeof peticion);  // it held the password
   return r == 1 ? 1 : -1;
 }

@@ -2,6 +2,7 @@
 
 #include "link/live/link_state.h"
 #include "link/tray/tray_icons.h"
+#include "meters/zorvek1/connection/port_devices.h"
 #include "meters/zorvek1/labels/label_setters.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "panels/callback_table.h"
@@ -28,6 +29,7 @@ int ProgramMain(int argc, char *argv[]) {
   panel_principal = LoadPanel(0, kPanelFile, PANEL_PRINCIPAL);
   if (panel_principal < 0) return -1;
   SetCtrlVal(panel_principal, PRINCIPAL_SWITCH, 0);
+  ShowPortDevices(panel_principal, PRINCIPAL_PUERTO);
   etiqueta = Quorin_AsignarIdioma();
   if (!etiqueta) return -1;
   Zorvek1_Poner_Etiquetas_PRINCIPAL(panel_principal, etiqueta);

@@ -246,6 +246,7 @@ int ClientTCPDiscard(unsigned int handle) {
 }
 
 int ProcessTCPEvents() {
+  // Local: a callback may process TCP events again while this call dispatches.
   std::vector<pollfd> watch;
   std::vector<unsigned int> handles;
   for (auto &[handle, c] : connections) {
@@ -263,7 +264,8 @@ int ProcessTCPEvents() {
 }
 
 int WaitForTCPEvents(double seconds) {
-  std::vector<pollfd> watch;
+  static std::vector<pollfd> watch;  // no callback runs in here, so one set serves all calls
+  watch.clear();
   for (auto &[handle, c] : connections) {
     if (!c.closeDelivered && !c.inCallback) watch.push_back({c.fd, POLLIN, 0});
   }

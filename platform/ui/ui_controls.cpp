@@ -387,6 +387,19 @@ int GetCtrlAttribute(int panel, int control, int attr, int *value) {
       *value = c->enabled;
       return 0;
     case ATTR_CTRL_KIND: *value = c->kind; return 0;
+    case ATTR_WIDTH:
+    case ATTR_HEIGHT:
+    case ATTR_TOP:
+    case ATTR_LEFT: {
+      if (!c->widget) return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+      QWidget *w = c->widget;
+      QSize size = w->isVisible() || w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+      *value = attr == ATTR_WIDTH ? size.width()
+               : attr == ATTR_HEIGHT ? size.height()
+               : attr == ATTR_TOP ? w->y()
+                                  : w->x();
+      return 0;
+    }
     case ATTR_NUM_ITEMS:
       if (auto *ring = As<QComboBox>(c)) {
         *value = ring->count();

@@ -109,8 +109,12 @@ int SetPanelAttribute(int panel, int attr, int value) {
     case ATTR_LEFT:
       if (value == VAL_AUTO_CENTER) Centre(w); else w->move(value, w->y());
       return 0;
-    case ATTR_WIDTH: w->resize(value, w->height()); return 0;
-    case ATTR_HEIGHT: w->resize(w->width(), value); return 0;
+    case ATTR_WIDTH:
+      if (p->built) w->setFixedWidth(value); else w->resize(value, w->height());
+      return 0;
+    case ATTR_HEIGHT:
+      if (p->built) w->setFixedHeight(value); else w->resize(w->width(), value);
+      return 0;
     default: return Fail("SetPanelAttribute", UIE_BAD_ATTRIBUTE);
   }
 }
@@ -168,7 +172,20 @@ int InstallPopup(int panel) {
   p->window->show();
   p->window->raise();
   p->window->activateWindow();
-  if (TestMode()) RecordPopup("popup", p->window->windowTitle().toUtf8().constData(), "", {});
+  if (TestMode()) {
+    // The popup's texts and buttons, in control order, as an operator would read them.
+    std::string text;
+    std::vector<std::string> buttons;
+    for (auto &[number, c] : p->controls) {
+      char caption[512];
+      if (c->kind == CTRL_TEXT_MSG && GetCtrlVal(panel, number, caption, sizeof caption) == 0)
+        text += (text.empty() ? "" : "\n") + std::string(caption);
+      if (c->kind == CTRL_COMMAND_BUTTON &&
+          GetCtrlAttribute(panel, number, ATTR_LABEL_TEXT, caption, sizeof caption) == 0)
+        buttons.emplace_back(caption);
+    }
+    RecordPopup("popup", p->window->windowTitle().toUtf8().constData(), text.c_str(), buttons);
+  }
   return 0;
 }
 

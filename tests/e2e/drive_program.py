@@ -1,18 +1,20 @@
 #!/usr/bin/python3
 """Starts the real program under Xvfb and drives it as an operator would.
 
-Usage: drive_program.py PROGRAM ARTIFACTS [--scenario first-start|live-readings]
+Usage: drive_program.py PROGRAM ARTIFACTS [first-start|live-readings]
 Exit 0 on success, 77 when no X server can be started here, 1 on failure.
 """
+import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 try:
-    from Xlib import X, Xatom, display, protocol
+    from Xlib import X, XK, display, protocol
     from Xlib.ext import xtest
 except ImportError:
     print("python3-xlib is missing", file=sys.stderr)
@@ -83,35 +85,125 @@ def close_window(d, window):
     d.flush()
 
 
+def press(d, key_name, times=1):
+    code = d.keysym_to_keycode(XK.string_to_keysym(key_name))
+    for _ in range(times):
+        xtest.fake_input(d, X.KeyPress, code)
+        xtest.fake_input(d, X.KeyRelease, code)
+        d.sync()
+        time.sleep(0.08)
+
+
+def type_text(d, text):
+    for ch in text:
+        press(d, ch)
+
+
+def focus(d, window):
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    d.sync()
+    time.sleep(0.3)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_meter(port, seconds=10):
+    end = time.time() + seconds
+    while time.time() < end:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.5).close()
+            return
+        except OSError:
+            time.sleep(0.1)
+    raise RuntimeError("the simulated meter did not start")
+
+
 def screenshot(display_name, path):
     subprocess.run(["import", "-display", display_name, "-window", "root", path], check=True)
     print(f"screenshot: {path}")
 
 
+def first_start(d, name, artifacts, start):
+    proc = start()
+    dialog = wait_window(d, "Idioma / Language")
+    screenshot(name, os.path.join(artifacts, "first_start_dialog.png"))
+    click(d, dialog, 25 + 37, 80 + 10)  # the OK button
+    main_panel = wait_window(d, "Zorvek1")
+    screenshot(name, os.path.join(artifacts, "main_panel.png"))
+    close_window(d, main_panel)
+    return proc
+
+
+def live_readings(d, name, artifacts, start, work):
+    here = os.path.dirname(os.path.abspath(__file__))
+    port = free_port()
+    meter = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "..", "peers", "zorvek1_meter.py"),
+                              "--host", "127.0.0.1", "--rtu-tcp", str(port), "--no-control"],
+                             stdout=subprocess.DEVNULL)
+    try:
+        wait_meter(port)
+        with open(os.path.join(work, "settings.json"), "w") as f:
+            json.dump({"HKLM\\SOFTWARE\\Zorvek1\\Language":
+                       {"Language": {"type": "string", "value": "2"}}}, f)
+        proc = start()
+        main_panel = wait_window(d, "Zorvek1")
+        focus(d, main_panel)
+        # Keyboard order follows the panel file: port, baud rate, framing, identity, IP, TCP port,
+        # the link switch, then the live-readings button.
+        press(d, "Tab", 5)
+        type_text(d, str(port))
+        press(d, "Tab")
+        press(d, "space")  # the link switch: on
+        time.sleep(0.5)
+        press(d, "Tab")
+        press(d, "space")  # live readings
+        live = wait_window(d, "Measurements")
+        time.sleep(3.5)  # a few refreshes, once a second
+        screenshot(name, os.path.join(artifacts, "live_readings.png"))
+        close_window(d, live)
+        main_panel = wait_window(d, "Zorvek1")
+        close_window(d, main_panel)
+        # The meter stays up until the program has gone: a meter that hangs up first
+        # would rightly be reported to the operator in a popup.
+        proc.wait(timeout=60)
+        return proc
+    finally:
+        meter.kill()
+
+
 def main():
-    program, artifacts = sys.argv[1], sys.argv[2]
+    program, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2]
+    scenario = sys.argv[3] if len(sys.argv) > 3 else "first-start"
     os.makedirs(artifacts, exist_ok=True)
     server, name, d = start_xvfb()
     work = tempfile.mkdtemp(prefix="zorvek1-e2e-")
     env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
                ZORVEK1_SETTINGS=os.path.join(work, "settings.json"))
-    proc = subprocess.Popen([program], env=env)
+    procs = []
+
+    def start():
+        procs.append(subprocess.Popen([program], env=env, cwd=work))
+        return procs[-1]
+
     try:
-        dialog = wait_window(d, "Idioma / Language")
-        screenshot(name, os.path.join(artifacts, "first_start_dialog.png"))
-        click(d, dialog, 25 + 37, 80 + 10)  # the OK button
-        main_panel = wait_window(d, "Zorvek1")
-        screenshot(name, os.path.join(artifacts, "main_panel.png"))
-        close_window(d, main_panel)
-        code = proc.wait(timeout=20)
+        if scenario == "live-readings":
+            proc = live_readings(d, name, artifacts, start, work)
+        else:
+            proc = first_start(d, name, artifacts, start)
+        code = proc.wait(timeout=60)
         print(f"exit code {code}")
         return 0 if code == 0 else 1
     except Exception as error:
         print(f"e2e failed: {error}", file=sys.stderr)
         return 1
     finally:
-        if proc.poll() is None:
-            proc.kill()
+        for proc in procs:
+            if proc.poll() is None:
+                proc.kill()
         server.kill()
         shutil.rmtree(work, ignore_errors=True)
 

@@ -20,7 +20,9 @@ on a Modbus library, so that every fault can be produced exactly:
     late [seconds]        answer after a delay (1.0 s unless given)
     close                 close the connection instead of answering (TCP; silence on RTU)
     garbage               answer with bytes that are no Modbus frame
-    wrong-tid             Modbus TCP: answer with another transaction identifier
+    wrong-tid             Modbus TCP: first a reply with another transaction identifier and
+                          other data, as a late reply to an earlier request would be, then
+                          the right one
     duplicate             answer, then send the same reply again 0.05 s later
 
 A fault is set with --fault NAME[:ARG] at start, or at run time by a line on standard
@@ -309,9 +311,11 @@ def serve_mbap(meter, connection):
         pdu = meter.answer(body[1:])
         if fault[0] == "exception":
             pdu = bytes([body[1] | 0x80, int(arg_or(fault[1], 4))])
-        if fault[0] == "wrong-tid":
-            transaction = (transaction + 1) & 0xFFFF
         frame = struct.pack(">HHH", transaction, 0, len(pdu) + 1) + body[:1] + pdu
+        if fault[0] == "wrong-tid":
+            other = bytes(b ^ 0xFF for b in pdu[2:])
+            connection.sendall(struct.pack(">HHH", (transaction + 1) & 0xFFFF, 0, len(pdu) + 1) +
+                               body[:1] + pdu[:2] + other)
         if not reply(frame, fault, False):
             return
 

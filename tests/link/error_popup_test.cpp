@@ -1,0 +1,153 @@
+// The link error popup and "comm.log": what is shown, for how long, what is logged.
+#include "link/errors/error_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "link/errors/comm_log.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_test.h"
+#include "tests/support/peers_link_fixture.h"
+
+namespace {
+
+using ErrorPopup = LinkTest;
+
+int CountLines(const std::string &text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+TEST_F(ErrorPopup, SwitchesDecideWhatIsShownAndLogged) {
+  struct Case {
+    int log, show;
+    const char *message;
+    bool shown, logged;
+  };
+  const Case cases[] = {
+      {0, 0, "T24\n(:3)", false, false},  // no reply: neither
+      {0, 0, "T21\n(:3)", true, false},   // an exception is always shown, never logged
+      {1, 0, "T24\n(:3)", false, true},
+      {1, 0, "T25\n(:3)", false, true},
+      {1, 1, "T22 (:3)", true, true},
+      {1, 1, "T23", true, true},
+      {1, 1, "nothing of the link", true, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    QUORIN_Loggea_errores_comunicacion = c.log;
+    QUORIN_Visualiza_errores_comunicacion = c.show;
+    std::string before = ReadCommLog();
+    PopupWatcher popups;
+    double start = Timer();
+    Quorin_Visualiza_mensaje_de_error("T21 - Zorvek1", c.message);
+    EXPECT_EQ(popups.shown().size(), c.shown ? 1u : 0u);
+    EXPECT_EQ(Timer() - start >= 2.0, c.shown) << "a shown error costs 2 s, a hidden one none";
+    EXPECT_EQ(CountLines(ReadCommLog()) - CountLines(before), c.logged ? 1 : 0);
+    EXPECT_EQ(GetActivePopup(), 0) << "the popup is gone when the call returns";
+  }
+}
+
+TEST_F(ErrorPopup, LogLineHasDateTimeAndTheMessageOnOneLine) {
+  QUORIN_Loggea_errores_comunicacion = 1;
+  Quorin_Visualiza_mensaje_de_error("t", "T24\n(:3)");
+  Quorin_Visualiza_mensaje_de_error("t", "T25 without a line break");
+  Quorin_Visualiza_mensaje_de_error("t", "T23\ntwo\nbreaks\r\n");
+  std::string log = ReadCommLog();
+  ASSERT_EQ(CountLines(log), 3) << log;
+  // The virtual clock's wall time: 5 March 2020.
+  EXPECT_EQ(log.substr(0, 11), "05-03-2020 ");
+  EXPECT_EQ(log.substr(19, log.find('\n') - 19), " T24 (:3)");
+  EXPECT_NE(log.find(" T25 without a line break\n"), std::string::npos);
+  EXPECT_NE(log.find(" T23 two breaks  \n"), std::string::npos);
+}
+
+TEST_F(ErrorPopup, OkEndsTheWaitAtOnce) {
+  PopupWatcher pressOk(true);
+  double start = Timer();
+  Quorin_Visualiza_mensaje_de_error("T21 - Zorvek1", "T21\n(:3)");
+  EXPECT_LT(Timer() - start, 0.5);
+  EXPECT_EQ(mensaje_cerrado, 1);
+  EXPECT_EQ(GetActivePopup(), 0);
+  EXPECT_EQ(CountLoadedPanels(), 0) << "pressing OK discarded the popup's panel";
+}
+
+// Presses the button of the popup on top, when it is not `except`.
+void PressOkOfActivePopup(int except) {
+  int popup = GetActivePopup();
+  if (popup == 0 || popup == except) return;
+  for (int control = 1; control < 8; ++control) {
+    int kind = 0;
+    if (IsCtrlPresent(popup, control) &&
+        GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) == 0 &&
+        kind == CTRL_COMMAND_BUTTON) {
+      UiTest_Commit(popup, control);
+    }
+  }
+}
+
+TEST_F(ErrorPopup, ANestedPopupClosedByOkLeavesTheOuterOneWaiting) {
+  double innerEnd = 0;
+  bool nested = false;
+  // The first wait of the outer popup shows a second one, as a timer tick of another
+  // panel would; the inner one's OK is pressed as soon as it shows.
+  UiTest_WhenWaiting([] {});
+  UiTest_WhenWaiting([&] {
+    nested = true;
+    int outer = GetActivePopup();
+    UiTest_WhenWaiting([] {});
+    UiTest_WhenWaiting([outer] { PressOkOfActivePopup(outer); });
+    Quorin_Visualiza_mensaje_de_error("inner", "T21 inner");
+    innerEnd = Timer();
+  });
+  double start = Timer();
+  Quorin_Visualiza_mensaje_de_error("outer", "T21 outer");
+  double outerEnd = Timer();
+  ASSERT_TRUE(nested);
+  EXPECT_LT(innerEnd - start, 0.5);
+  EXPECT_GE(outerEnd - start, 2.0) << "the inner OK must not end the outer wait";
+  EXPECT_EQ(GetActivePopup(), 0);
+}
+
+TEST_F(ErrorPopup, PanelFitsTheMessageWithTheButtonCentred) {
+  PopupWatcher popups;
+  Quorin_Visualiza_mensaje_de_error("t", "T21");
+  Quorin_Visualiza_mensaje_de_error(
+      "t", "T21 a message much longer than the popup's default width of three hundred units");
+  ASSERT_EQ(popups.shown().size(), 2u);
+  EXPECT_EQ(popups.shown()[0].width, 130);
+  EXPECT_EQ(popups.shown()[0].buttonLeft, 27);
+  int wide = popups.shown()[1].width;
+  EXPECT_GT(wide, 300);
+  EXPECT_EQ(popups.shown()[1].buttonLeft, static_cast<int>(wide / 2 - 37.5));
+}
+
+TEST_F(ErrorPopup, SelfClosingPopupCountsDown) {
+  std::string label;
+  // After the first 51 passes (about a second), the button shows the seconds left.
+  for (int pass = 0; pass < 53; ++pass) UiTest_WhenWaiting([] {});
+  UiTest_WhenWaiting([&label] {
+    int popup = GetActivePopup();
+    char text[64] = "";
+    for (int control = 1; control < 8; ++control) {
+      int kind = 0;
+      if (IsCtrlPresent(popup, control) &&
+          GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) == 0 &&
+          kind == CTRL_COMMAND_BUTTON) {
+        GetCtrlAttribute(popup, control, ATTR_LABEL_TEXT, text, sizeof text);
+      }
+    }
+    label = text;
+  });
+  double start = Timer();
+  EXPECT_EQ(Quorin_GEN_Visualiza_mensaje_de_AUTODESTRUCCION("t", "m", "Close", 10.0, 1), 0);
+  EXPECT_GE(Timer() - start, 10.0);
+  EXPECT_EQ(label, "Close (09 s)");
+
+  PopupWatcher pressOk(true);
+  EXPECT_EQ(Quorin_GEN_Visualiza_mensaje_de_AUTODESTRUCCION("t", "m", "Close", 10.0, 0), -1);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The TCP client layer on loopback: bounded connects, writes to a closed peer, and the
+// events delivered both by ProcessTCPEvents and by the user-interface loop.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/tcp/tcp.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+int Listen(int backlog, int *port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  listen(fd, backlog);
+  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+  *port = ntohs(address.sin_port);
+  return fd;
+}
+
+struct Events {
+  std::vector<int> seen;
+  int nestedDeliveries = 0;
+  bool nestInCallback = false;
+  bool inCallback = false;
+};
+Events events;
+
+int Record(unsigned int handle, int event, int, void *) {
+  if (events.inCallback) ++events.nestedDeliveries;
+  events.seen.push_back(event);
+  if (event == TCP_DATAREADY) {
+    char sink[64];
+    ClientTCPRead(handle, sink, sizeof sink, 0);
+  }
+  if (events.nestInCallback) {
+    // A callback that waits on the event loop (as a message popup does) is not entered
+    // again for the same connection.
+    events.inCallback = true;
+    for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+    events.inCallback = false;
+  }
+  return 0;
+}
+
+class TcpLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events = Events{};
+    listener_ = Listen(4, &port_);
+    ASSERT_EQ(ConnectToTCPServer(&handle_, static_cast<unsigned>(port_), "127.0.0.1", Record,
+                                 nullptr, 1000),
+              TCP_OK);
+    peer_ = accept(listener_, nullptr, nullptr);
+    ASSERT_GE(peer_, 0);
+  }
+  void TearDown() override {
+    DisconnectFromTCPServer(handle_);
+    if (peer_ >= 0) close(peer_);
+    close(listener_);
+  }
+  // Runs the UI loop until n events have been delivered (bounded).
+  void LoopUntil(std::size_t n) {
+    for (int i = 0; i < 500 && events.seen.size() < n; ++i) ProcessSystemEvents();
+  }
+
+  int listener_ = -1, port_ = 0, peer_ = -1;
+  unsigned int handle_ = 0;
+};
+
+TEST_F(TcpLayer, UiLoopDeliversDataAndOneDisconnect) {
+  events.nestInCallback = true;
+  ASSERT_EQ(send(peer_, "abc", 3, 0), 3);
+  LoopUntil(1);
+  ASSERT_EQ(events.seen, std::vector<int>{TCP_DATAREADY});
+  close(peer_);
+  peer_ = -1;
+  LoopUntil(2);
+  for (int i = 0; i < 20; ++i) ProcessSystemEvents();
+  EXPECT_EQ(events.seen, (std::vector<int>{TCP_DATAREADY, TCP_DISCONNECT}));
+  EXPECT_EQ(events.nestedDeliveries, 0);
+  EXPECT_EQ(ProcessTCPEvents(), 0) << "a closed connection signals nothing more";
+  EXPECT_EQ(TCPConnectionAlive(handle_), 0);
+}
+
+TEST_F(TcpLayer, WritesToAClosedPeerFailWithoutASignal) {
+  close(peer_);
+  peer_ = -1;
+  char bytes[4096] = {};
+  int result = 0;
+  // The first writes may still be taken by the kernel; a broken pipe must come back as a
+  // code, never as SIGPIPE.
+  for (int i = 0; i < 50 && result >= 0; ++i) {
+    result = ClientTCPWrite(handle_, bytes, sizeof bytes, 200);
+    usleep(1000);
+  }
+  EXPECT_LT(result, 0);
+  EXPECT_STRNE(GetTCPErrorString(result), GetTCPErrorString(-1000));
+}
+
+TEST_F(TcpLayer, StaleBytesCanBeDiscardedBeforeARequest) {
+  ASSERT_EQ(send(peer_, "stale", 5, 0), 5);
+  while (ClientTCPQueued(handle_) < 5) WaitForTCPEvents(0.01);
+  EXPECT_EQ(ClientTCPDiscard(handle_), 5);
+  EXPECT_EQ(ProcessTCPEvents(), 0);
+  EXPECT_TRUE(events.seen.empty());
+}
+
+TEST(TcpConnect, RefusedAndUnansweredConnectsEndWithinTheirTimeOut) {
+  int port = 0;
+  int closed = Listen(1, &port);
+  close(closed);  // nothing listens there now
+  unsigned int handle = 99;
+  EXPECT_EQ(
+      ConnectToTCPServer(&handle, static_cast<unsigned>(port), "127.0.0.1", Record, nullptr, 1000),
+      TCP_ERR_CONNECT_FAILED);
+  EXPECT_EQ(handle, 0u);
+
+  // A listener that never accepts and whose queue is full drops further handshakes,
+  // like an unreachable host: the connect ends at its time-out.
+  int full = Listen(0, &port);
+  std::vector<int> waiting;
+  int result = TCP_OK;
+  for (int i = 0; i < 8 && result == TCP_OK; ++i) {
+    result =
+        ConnectToTCPServer(&handle, static_cast<unsigned>(port), "127.0.0.1", Record, nullptr, 300);
+    if (result == TCP_OK) waiting.push_back(static_cast<int>(handle));
+  }
+  EXPECT_EQ(result, TCP_ERR_TIMEOUT);
+  for (int h : waiting) DisconnectFromTCPServer(static_cast<unsigned>(h));
+  close(full);
+
+  EXPECT_EQ(ConnectToTCPServer(&handle, 502, "", Record, nullptr, 0), TCP_ERR_BAD_ARGUMENT);
+}
+
+}  // namespace
