@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVariant>
 #include <cmath>
 
 #include "platform/ui/ui_internal.h"
@@ -670,7 +671,8 @@ int GetTableColumnLabel(int panel, int control, int column, char *label, std::si
   return 0;
 }
 
-int SetTableCellVal(int panel, int control, UiCell cell, double value) {
+namespace {
+int SetCell(int panel, int control, UiCell cell, const QVariant &value) {
   int error;
   QTableWidget *t = Table("SetTableCellVal", panel, control, &error);
   if (!t) return error;
@@ -678,26 +680,19 @@ int SetTableCellVal(int panel, int control, UiCell cell, double value) {
   if (!item) return Fail("SetTableCellVal", UIE_INDEX);
   item->setData(Qt::DisplayRole, value);
   return 0;
+}
+}  // namespace
+
+int SetTableCellVal(int panel, int control, UiCell cell, double value) {
+  return SetCell(panel, control, cell, value);
 }
 
 int SetTableCellVal(int panel, int control, UiCell cell, int value) {
-  int error;
-  QTableWidget *t = Table("SetTableCellVal", panel, control, &error);
-  if (!t) return error;
-  QTableWidgetItem *item = Cell(t, cell, true);
-  if (!item) return Fail("SetTableCellVal", UIE_INDEX);
-  item->setData(Qt::DisplayRole, value);
-  return 0;
+  return SetCell(panel, control, cell, value);
 }
 
 int SetTableCellVal(int panel, int control, UiCell cell, const char *value) {
-  int error;
-  QTableWidget *t = Table("SetTableCellVal", panel, control, &error);
-  if (!t) return error;
-  QTableWidgetItem *item = Cell(t, cell, true);
-  if (!item) return Fail("SetTableCellVal", UIE_INDEX);
-  item->setData(Qt::DisplayRole, FromUtf8(value));
-  return 0;
+  return SetCell(panel, control, cell, FromUtf8(value));
 }
 
 int GetTableCellVal(int panel, int control, UiCell cell, double *value) {

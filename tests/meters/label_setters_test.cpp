@@ -21,30 +21,6 @@
 
 namespace {
 
-// The panels bind their callbacks by name; names whose functions this test program does not
-// hold get inert ones, so the panels load whatever else is built.
-void BindInertCallbacksForUnknownNames() {
-  QFile file(QString::fromStdString(JoinPath(GetProjectDir(), kPanelFile)));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-  auto unknown = [](const QJsonObject &o, std::string *name) {
-    *name = o.value("callback").toString().toStdString();
-    return !name->empty() && !IsCallbackRegistered(name->c_str());
-  };
-  std::string name;
-  for (const auto &p : root.value("panels").toArray()) {
-    const QJsonObject panel = p.toObject();
-    if (unknown(panel, &name))
-      RegisterPanelCallback(name.c_str(), [](int, int, void *, int, int) { return 0; });
-    for (const auto &c : panel.value("controls").toArray())
-      if (unknown(c.toObject(), &name))
-        RegisterCtrlCallback(name.c_str(), [](int, int, int, void *, int, int) { return 0; });
-    for (const auto &m : panel.value("menubar").toObject().value("menus").toArray())
-      for (const auto &item : m.toObject().value("items").toArray())
-        if (unknown(item.toObject(), &name))
-          RegisterMenuCallback(name.c_str(), [](int, int, void *, int) {});
-  }
-}
 
 // A text table of kTextTableSize entries made by `text(n)`.
 class Texts {
@@ -197,7 +173,6 @@ const SetterCase kSetters[] = {
 
 class LabelSetterTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { BindInertCallbacksForUnknownNames(); }
   void SetUp() override { UiTest_ResetFailedCalls(); }
   void TearDown() override {
     for (int handle : loaded_) DiscardPanel(handle);

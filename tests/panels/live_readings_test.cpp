@@ -26,30 +26,6 @@ namespace {
 
 using namespace zorvek1_test;
 
-// Names of the panel file whose functions this test program may not hold get inert ones,
-// so the main panel loads whatever else is built.
-void BindInertCallbacksForUnknownNames() {
-  QFile file(QString::fromStdString(JoinPath(GetProjectDir(), kPanelFile)));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-  auto unknown = [](const QJsonObject &o, std::string *name) {
-    *name = o.value("callback").toString().toStdString();
-    return !name->empty() && !IsCallbackRegistered(name->c_str());
-  };
-  std::string name;
-  for (const auto &p : root.value("panels").toArray()) {
-    const QJsonObject panel = p.toObject();
-    if (unknown(panel, &name))
-      RegisterPanelCallback(name.c_str(), [](int, int, void *, int, int) { return 0; });
-    for (const auto &c : panel.value("controls").toArray())
-      if (unknown(c.toObject(), &name))
-        RegisterCtrlCallback(name.c_str(), [](int, int, int, void *, int, int) { return 0; });
-    for (const auto &m : panel.value("menubar").toObject().value("menus").toArray())
-      for (const auto &item : m.toObject().value("items").toArray())
-        if (unknown(item.toObject(), &name))
-          RegisterMenuCallback(name.c_str(), [](int, int, void *, int) {});
-  }
-}
 
 // What the meter serves as item k of the instantaneous values.
 float ValorDe(int item) { return 100.0f * static_cast<float>(item) + 0.25f; }
@@ -63,10 +39,6 @@ std::uint16_t RegistroInstantaneo(int registro, float desplazamiento) {
 
 class TomaDatos : public EnlaceGuionado {
  protected:
-  static void SetUpTestSuite() {
-    RegisterLiveReadingsCallbacks();
-    BindInertCallbacksForUnknownNames();
-  }
   void SetUp() override {
     for (int n = 0; n < kTextTableSize; ++n) textos_.push_back("T" + std::to_string(n));
     for (auto &t : textos_) punteros_.push_back(t.data());
