@@ -24,18 +24,33 @@ except ImportError:
 def start_xvfb():
     if not shutil.which("Xvfb"):
         sys.exit(77)
-    for number in range(91, 120):
-        if os.path.exists(f"/tmp/.X{number}-lock"):
-            continue
-        server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            try:
-                return server, f":{number}", display.Display(f":{number}")
-            except Exception:
-                time.sleep(0.05)
+    # Xvfb picks a free display itself and tells its number through a pipe.
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
         server.kill()
+        sys.exit(77)
+    name = f":{number}"
+    for _ in range(100):
+        try:
+            return server, name, display.Display(name)
+        except Exception:
+            time.sleep(0.05)
+    stop_xvfb(server)
     sys.exit(77)
+
+
+def stop_xvfb(server):
+    server.terminate()  # lets Xvfb remove its lock file
+    try:
+        server.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        server.kill()
 
 
 def windows(d):
@@ -204,7 +219,7 @@ def main():
         for proc in procs:
             if proc.poll() is None:
                 proc.kill()
-        server.kill()
+        stop_xvfb(server)
         shutil.rmtree(work, ignore_errors=True)
 
 
