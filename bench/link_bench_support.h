@@ -1,10 +1,9 @@
-// What the link benchmarks share: libmodbus reached through dlopen (the benchmark
-// programs link only the program's own libraries), a libmodbus server in a thread on
-// loopback TCP or on a pseudo-terminal, and the processor time of the calling thread.
+// What the link benchmarks share: the libmodbus calls they compare against, a libmodbus
+// server in a thread on loopback TCP or on a pseudo-terminal, and the processor time of the
+// calling thread.
 #pragma once
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <modbus/modbus.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -21,7 +20,7 @@
 
 namespace linkbench {
 
-// The libmodbus calls the benchmarks make, looked up at run time.
+// The libmodbus calls the benchmarks make.
 struct Libmodbus {
   decltype(&modbus_new_tcp) new_tcp = nullptr;
   decltype(&modbus_new_rtu) new_rtu = nullptr;
@@ -40,30 +39,20 @@ struct Libmodbus {
 };
 
 inline const Libmodbus &Modbus() {
-  static const Libmodbus lib = [] {
-    Libmodbus l;
-    void *so = dlopen("libmodbus.so.5", RTLD_NOW);
-    if (!so) return l;
-#define ZK_BIND(field, name) l.field = reinterpret_cast<decltype(l.field)>(dlsym(so, #name))
-    ZK_BIND(new_tcp, modbus_new_tcp);
-    ZK_BIND(new_rtu, modbus_new_rtu);
-    ZK_BIND(connect, modbus_connect);
-    ZK_BIND(close, modbus_close);
-    ZK_BIND(free, modbus_free);
-    ZK_BIND(set_slave, modbus_set_slave);
-    ZK_BIND(set_socket, modbus_set_socket);
-    ZK_BIND(set_indication_timeout, modbus_set_indication_timeout);
-    ZK_BIND(read_input_registers, modbus_read_input_registers);
-    ZK_BIND(receive, modbus_receive);
-    ZK_BIND(reply, modbus_reply);
-    ZK_BIND(mapping_new, modbus_mapping_new);
-    ZK_BIND(mapping_free, modbus_mapping_free);
-#undef ZK_BIND
-    l.ok = l.new_tcp && l.new_rtu && l.connect && l.close && l.free && l.set_slave &&
-           l.set_socket && l.set_indication_timeout && l.read_input_registers && l.receive &&
-           l.reply && l.mapping_new && l.mapping_free;
-    return l;
-  }();
+  static const Libmodbus lib{&modbus_new_tcp,
+                             &modbus_new_rtu,
+                             &modbus_connect,
+                             &modbus_close,
+                             &modbus_free,
+                             &modbus_set_slave,
+                             &modbus_set_socket,
+                             &modbus_set_indication_timeout,
+                             &modbus_read_input_registers,
+                             &modbus_receive,
+                             &modbus_reply,
+                             &modbus_mapping_new,
+                             &modbus_mapping_free,
+                             true};
   return lib;
 }
 
