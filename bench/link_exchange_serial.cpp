@@ -17,14 +17,10 @@
 
 namespace {
 
-using linkbench::Modbus;
-using linkbench::Server;
-using linkbench::Transport;
-
 constexpr int kPort = 1;
 
 void LiveLink_RtuPty_Read60(benchmark::State &state) {
-  Server server(Transport::kRtuSerial);
+  LibmodbusServer server(PeerFraming::kRtuSerial);
   if (!server.ok()) {
     state.SkipWithError("no libmodbus server");
     return;
@@ -50,29 +46,12 @@ void LiveLink_RtuPty_Read60(benchmark::State &state) {
 }
 
 void Libmodbus_RtuPty_Read60(benchmark::State &state) {
-  Server server(Transport::kRtuSerial);
-  const auto &m = Modbus();
+  LibmodbusServer server(PeerFraming::kRtuSerial);
   if (!server.ok()) {
-    state.SkipWithError("no libmodbus");
+    state.SkipWithError("no libmodbus server");
     return;
   }
-  modbus_t *ctx = m.new_rtu(server.device().c_str(), 115200, 'N', 8, 1);
-  m.set_slave(ctx, 1);
-  if (m.connect(ctx) != 0) {
-    state.SkipWithError("libmodbus open failed");
-    m.free(ctx);
-    return;
-  }
-  uint16_t registers[60];
-  for (auto _ : state) {
-    if (m.read_input_registers(ctx, 6, 60, registers) != 60) {
-      state.SkipWithError("read failed");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations());
-  m.close(ctx);
-  m.free(ctx);
+  linkbench::LibmodbusRead60(state, modbus_new_rtu(server.device().c_str(), 115200, 'N', 8, 1));
 }
 
 void ErrorPopup_CpuWhileWaiting(benchmark::State &state) {

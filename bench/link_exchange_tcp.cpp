@@ -3,7 +3,12 @@
 // same run. The link's fixed 0.15 s waits are taken out by a virtual clock; the polls for
 // the reply are real waits on the socket. A last benchmark measures the processor time
 // the link spends while a reply is late.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,10 +22,6 @@
 
 namespace {
 
-using linkbench::Modbus;
-using linkbench::Server;
-using linkbench::Transport;
-
 void OpenModbusTcp(int port) {
   Puerto = 100;  // Modbus TCP framing on any TCP port
   TCP_Puerto = port;
@@ -29,7 +30,7 @@ void OpenModbusTcp(int port) {
 }
 
 void LiveLink_ModbusTcp_Read60(benchmark::State &state) {
-  Server server(Transport::kModbusTcp);
+  LibmodbusServer server(PeerFraming::kModbusTcp);
   if (!server.ok()) {
     state.SkipWithError("no libmodbus server");
     return;
@@ -51,29 +52,12 @@ void LiveLink_ModbusTcp_Read60(benchmark::State &state) {
 }
 
 void Libmodbus_ModbusTcp_Read60(benchmark::State &state) {
-  Server server(Transport::kModbusTcp);
-  const auto &m = Modbus();
+  LibmodbusServer server(PeerFraming::kModbusTcp);
   if (!server.ok()) {
-    state.SkipWithError("no libmodbus");
+    state.SkipWithError("no libmodbus server");
     return;
   }
-  modbus_t *ctx = m.new_tcp("127.0.0.1", server.port());
-  m.set_slave(ctx, 1);
-  if (m.connect(ctx) != 0) {
-    state.SkipWithError("libmodbus connect failed");
-    m.free(ctx);
-    return;
-  }
-  uint16_t registers[60];
-  for (auto _ : state) {
-    if (m.read_input_registers(ctx, 6, 60, registers) != 60) {
-      state.SkipWithError("read failed");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations());
-  m.close(ctx);
-  m.free(ctx);
+  linkbench::LibmodbusRead60(state, modbus_new_tcp("127.0.0.1", server.port()));
 }
 
 // A server that answers every request 0.5 s late: the link's thread should sleep, not
