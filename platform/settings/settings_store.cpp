@@ -35,11 +35,34 @@ std::string DefaultPath() {
 
 QString RootName(int root) { return root == REGKEY_HKCU ? "HKCU" : "HKLM"; }
 
+// The file's contents as last read, kept while the file stays the same one (a save
+// replaces it, so its inode changes), so a run of reads reads the disk once.
+struct CachedSettings {
+  std::string path;
+  struct stat identity {};
+  QJsonObject all;
+  bool valid = false;
+};
+CachedSettings cache;
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 QJsonObject Load() {
-  QFile file(QString::fromStdString(SettingsFilePath()));
+  std::string path = SettingsFilePath();
+  struct stat now {};
+  if (::stat(path.c_str(), &now) != 0) {
+    cache.valid = false;
+    return {};
+  }
+  if (cache.valid && cache.path == path && SameFile(cache.identity, now)) return cache.all;
+  QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return {};
   QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-  return doc.isObject() ? doc.object() : QJsonObject{};
+  cache = {path, now, doc.isObject() ? doc.object() : QJsonObject{}, true};
+  return cache.all;
 }
 
 bool Save(const QJsonObject &all) {
