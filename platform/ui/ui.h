@@ -30,7 +30,6 @@ enum UiEvent : int {
   EVENT_GOT_FOCUS = 4,
   EVENT_LOST_FOCUS = 5,
   EVENT_TIMER_TICK = 6,
-  EVENT_DISCARD = 7,
 };
 
 using CtrlCallbackPtr = int (*)(int panel, int control, int event, void *callbackData,
@@ -80,7 +79,6 @@ enum UiAttr : int {
   ATTR_CTRL_KIND = 20,         // read only: UiCtrlKind
   ATTR_CALLBACK_NAME = 21,     // read only: name of the bound callback, "" if none
   ATTR_PANEL_NUMBER = 22,      // panel, read only: number in the panel file (0 if built)
-  ATTR_COLUMN_LABEL = 23,      // table: label of column (index in eventData) - see SetTableColumnLabel
   ATTR_NUM_COLUMNS = 24,       // table, read only
   ATTR_NUM_ROWS = 25,          // table, read only
   ATTR_CHECKED = 26,           // menu item: int 0/1
