@@ -4,8 +4,12 @@
 
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text.size();
+  // A character is at most four bytes: back over at most three continuation bytes, so
+  // malformed text is still cut near the limit rather than emptied.
   std::size_t n = bytes;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  for (int back = 0; back < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80;
+       ++back)
+    --n;
   return n;
 }
 

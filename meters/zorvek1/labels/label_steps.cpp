@@ -1,43 +1,12 @@
 #include "meters/zorvek1/labels/label_steps.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/ui/ui.h"
+#include "services/texts/text_bounds.h"
 
 namespace {
-
-// Bytes of the UTF-8 character that starts at `s`; a malformed sequence counts byte by byte,
-// so a cut never runs past a NUL.
-std::size_t CharacterLength(const char *s) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  std::size_t length = 1;
-  if (lead >= 0xF0 && lead <= 0xF7) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = lead <= 0xEF ? 3 : 1;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
-}
-
-// Appends as much of `piece` as fits in whole characters; false once something did not fit,
-// so that the rest of the composite is left out too.
-bool AppendWhole(char (&out)[kLabelTextSize], std::size_t &used, const char *piece,
-                 std::size_t pieceLength) {
-  std::size_t at = 0;
-  while (at < pieceLength) {
-    const std::size_t length = CharacterLength(piece + at);
-    if (used + length > kLabelTextSize - 1) return false;
-    std::memcpy(out + used, piece + at, length);
-    used += length;
-    at += length;
-  }
-  return true;
-}
 
 const char *TextOf(char **texts, int number) {
   const char *text = texts[number];
@@ -48,23 +17,20 @@ const char *TextOf(char **texts, int number) {
 
 void ComposeLabelText(char (&out)[kLabelTextSize], const char *pattern, const char *first,
                       const char *second) {
+  // The table texts are arguments of the fixed pattern, never a format of their own.
   const char *arguments[2] = {first ? first : "", second ? second : ""};
+  std::string composed;
   std::size_t next = 0;
-  std::size_t used = 0;
-  bool fits = true;
-  for (const char *p = pattern; *p != '\0' && fits;) {
+  for (const char *p = pattern; *p != '\0'; ++p) {
     if (p[0] == '%' && p[1] == 's') {
-      const char *argument = next < 2 ? arguments[next] : "";
+      composed += next < 2 ? arguments[next] : "";
       ++next;
-      fits = AppendWhole(out, used, argument, std::strlen(argument));
-      p += 2;
+      ++p;
     } else {
-      const std::size_t length = CharacterLength(p);
-      fits = AppendWhole(out, used, p, length);
-      p += length;
+      composed += *p;
     }
   }
-  out[used] = '\0';
+  CopyTextBounded(composed, out, kLabelTextSize);
 }
 
 void ApplyLabelSteps(int panel, char **texts, std::span<const LabelStep> steps) {
