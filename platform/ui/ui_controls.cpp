@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "platform/ui/exact_spin_box.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -33,7 +34,7 @@ int SetNumber(Control *c, double value) {
   switch (c->kind) {
     case CTRL_NUMERIC:
       if (auto *s = As<QSpinBox>(c)) s->setValue(static_cast<int>(std::lround(value)));
-      if (auto *d = As<QDoubleSpinBox>(c)) d->setValue(value);
+      if (auto *d = As<ExactSpinBox>(c)) d->setExact(value);
       return 0;
     case CTRL_RING: {
       auto *ring = As<QComboBox>(c);
@@ -48,8 +49,11 @@ int SetNumber(Control *c, double value) {
       b->setText(PlainCaption((value != 0 ? c->onText : c->offText).c_str()));
       return 0;
     }
-    case CTRL_LED: As<LedWidget>(c)->setOn(value != 0); return 0;
-    default: return UIE_BAD_VALUE;
+    case CTRL_LED:
+      As<LedWidget>(c)->setOn(value != 0);
+      return 0;
+    default:
+      return UIE_BAD_VALUE;
   }
 }
 
@@ -57,7 +61,7 @@ int GetNumber(Control *c, double *value) {
   switch (c->kind) {
     case CTRL_NUMERIC:
       if (auto *s = As<QSpinBox>(c)) *value = s->value();
-      if (auto *d = As<QDoubleSpinBox>(c)) *value = d->value();
+      if (auto *d = As<ExactSpinBox>(c)) *value = d->exact();
       return 0;
     case CTRL_RING: {
       auto *ring = As<QComboBox>(c);
@@ -65,9 +69,14 @@ int GetNumber(Control *c, double *value) {
       *value = ring->currentData().toInt();
       return 0;
     }
-    case CTRL_BINARY_SWITCH: *value = As<QPushButton>(c)->isChecked() ? 1 : 0; return 0;
-    case CTRL_LED: *value = As<LedWidget>(c)->isOn() ? 1 : 0; return 0;
-    default: return UIE_BAD_VALUE;
+    case CTRL_BINARY_SWITCH:
+      *value = As<QPushButton>(c)->isChecked() ? 1 : 0;
+      return 0;
+    case CTRL_LED:
+      *value = As<LedWidget>(c)->isOn() ? 1 : 0;
+      return 0;
+    default:
+      return UIE_BAD_VALUE;
   }
 }
 
@@ -253,12 +262,13 @@ int SetCtrlAttribute(int panel, int control, int attr, int value) {
         StopTimer(*c);
       }
       return 0;
-    case ATTR_INTERVAL: return SetCtrlAttribute(panel, control, attr, static_cast<double>(value));
-    case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
+    case ATTR_INTERVAL:
+      return SetCtrlAttribute(panel, control, attr, static_cast<double>(value));
+    case ATTR_CTRL_VAL:
+      return SetCtrlVal(panel, control, value);
     case ATTR_PRECISION:
-      if (auto *d = As<QDoubleSpinBox>(c)) {
-        QSignalBlocker block(d);
-        d->setDecimals(value);
+      if (auto *d = As<ExactSpinBox>(c)) {
+        d->setShownDecimals(value);
         return 0;
       }
       return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
@@ -293,7 +303,8 @@ int SetCtrlAttribute(int panel, int control, int attr, int value) {
     case ATTR_MIN_VALUE:
     case ATTR_MAX_VALUE:
       return SetCtrlAttribute(panel, control, attr, static_cast<double>(value));
-    default: return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+    default:
+      return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
   }
 }
 
@@ -307,7 +318,8 @@ int SetCtrlAttribute(int panel, int control, int attr, double value) {
       c->interval = value;
       if (c->enabled) StartTimerIfDue(*c);
       return 0;
-    case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
+    case ATTR_CTRL_VAL:
+      return SetCtrlVal(panel, control, value);
     case ATTR_MIN_VALUE:
     case ATTR_MAX_VALUE: {
       QSignalBlocker block(c->widget);
@@ -322,7 +334,8 @@ int SetCtrlAttribute(int panel, int control, int attr, double value) {
       }
       return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
     }
-    default: return SetCtrlAttribute(panel, control, attr, static_cast<int>(value));
+    default:
+      return SetCtrlAttribute(panel, control, attr, static_cast<int>(value));
   }
 }
 
@@ -364,8 +377,10 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
       if (!c->widget) return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       c->widget->setToolTip(text);
       return 0;
-    case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
-    default: return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+    case ATTR_CTRL_VAL:
+      return SetCtrlVal(panel, control, value);
+    default:
+      return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
   }
 }
 
@@ -387,7 +402,9 @@ int GetCtrlAttribute(int panel, int control, int attr, int *value) {
       if (c->kind != CTRL_TIMER) return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       *value = c->enabled;
       return 0;
-    case ATTR_CTRL_KIND: *value = c->kind; return 0;
+    case ATTR_CTRL_KIND:
+      *value = c->kind;
+      return 0;
     case ATTR_WIDTH:
     case ATTR_HEIGHT:
     case ATTR_TOP:
@@ -395,10 +412,10 @@ int GetCtrlAttribute(int panel, int control, int attr, int *value) {
       if (!c->widget) return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       QWidget *w = c->widget;
       QSize size = w->isVisible() || w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
-      *value = attr == ATTR_WIDTH ? size.width()
+      *value = attr == ATTR_WIDTH    ? size.width()
                : attr == ATTR_HEIGHT ? size.height()
-               : attr == ATTR_TOP ? w->y()
-                                  : w->x();
+               : attr == ATTR_TOP    ? w->y()
+                                     : w->x();
       return 0;
     }
     case ATTR_NUM_ITEMS:
@@ -414,15 +431,19 @@ int GetCtrlAttribute(int panel, int control, int attr, int *value) {
       }
       return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
     case ATTR_PRECISION:
-      if (auto *d = As<QDoubleSpinBox>(c)) {
-        *value = d->decimals();
+      if (auto *d = As<ExactSpinBox>(c)) {
+        *value = d->shownDecimals();
         return 0;
       }
       return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
-    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value);
-    case ATTR_NUM_ROWS: return GetNumTableRows(panel, control, value);
-    case ATTR_NUM_COLUMNS: return GetNumTableColumns(panel, control, value);
-    default: return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+    case ATTR_CTRL_VAL:
+      return GetCtrlVal(panel, control, value);
+    case ATTR_NUM_ROWS:
+      return GetNumTableRows(panel, control, value);
+    case ATTR_NUM_COLUMNS:
+      return GetNumTableColumns(panel, control, value);
+    default:
+      return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
   }
 }
 
@@ -447,7 +468,8 @@ int GetCtrlAttribute(int panel, int control, int attr, double *value) {
         return 0;
       }
       return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
-    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value);
+    case ATTR_CTRL_VAL:
+      return GetCtrlVal(panel, control, value);
     default: {
       int number = 0;
       int status = GetCtrlAttribute(panel, control, attr, &number);
@@ -491,8 +513,10 @@ int GetCtrlAttribute(int panel, int control, int attr, char *value, std::size_t 
       if (!c->widget) return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       CopyBounded(c->widget->toolTip(), value, size);
       return 0;
-    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value, size);
-    default: return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+    case ATTR_CTRL_VAL:
+      return GetCtrlVal(panel, control, value, size);
+    default:
+      return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
   }
 }
 

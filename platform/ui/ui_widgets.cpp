@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "platform/files/files.h"
+#include "platform/ui/exact_spin_box.h"
 #include "platform/ui/ui_internal.h"
 
 namespace ui {
@@ -171,11 +172,11 @@ QWidget *MakeNumeric(Control &control, const QJsonObject *spec, QWidget *parent)
     spin->setValue(static_cast<int>(value));
     box = spin;
   } else {
-    auto *spin = new QDoubleSpinBox(parent);
-    spin->setDecimals(static_cast<int>(Number(spec, "precision", 2)));
+    auto *spin = new ExactSpinBox(parent);
+    spin->setShownDecimals(static_cast<int>(Number(spec, "precision", 2)));
     spin->setRange(min, max);
     spin->setSingleStep(Number(spec, "step", 1.0));
-    spin->setValue(value);
+    spin->setExact(value);
     box = spin;
   }
   box->setKeyboardTracking(false);
@@ -208,14 +209,15 @@ QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
   auto *table = new QTableWidget(parent);
   if (spec) {
     QJsonArray labels = spec->value("column_labels").toArray();
-    int columns = std::max(static_cast<int>(Number(spec, "columns", 0)),
-                           static_cast<int>(labels.size()));
+    int columns =
+        std::max(static_cast<int>(Number(spec, "columns", 0)), static_cast<int>(labels.size()));
     table->setColumnCount(columns);
     table->setRowCount(static_cast<int>(Number(spec, "rows", 0)));
     for (int i = 0; i < labels.size(); ++i)
       table->setHorizontalHeaderItem(i, new QTableWidgetItem(labels[i].toString()));
     QJsonArray rowLabels = spec->value("row_labels").toArray();
-    if (rowLabels.size() > table->rowCount()) table->setRowCount(static_cast<int>(rowLabels.size()));
+    if (rowLabels.size() > table->rowCount())
+      table->setRowCount(static_cast<int>(rowLabels.size()));
     for (int i = 0; i < rowLabels.size(); ++i)
       table->setVerticalHeaderItem(i, new QTableWidgetItem(rowLabels[i].toString()));
   }
@@ -248,8 +250,10 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
   QWidget *parent = panel.window;
   QString label = Text(spec, "label");
   switch (control.kind) {
-    case CTRL_NUMERIC: return MakeNumeric(control, spec, parent);
-    case CTRL_RING: return MakeRing(spec, parent);
+    case CTRL_NUMERIC:
+      return MakeNumeric(control, spec, parent);
+    case CTRL_RING:
+      return MakeRing(spec, parent);
     case CTRL_STRING:
     case CTRL_PASSWORD: {
       auto *edit = new QLineEdit(parent);
@@ -275,7 +279,8 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
       auto *button = new QPushButton(parent);
       button->setCheckable(true);
       button->setChecked(Number(spec, "value", 0) != 0);
-      button->setText(PlainCaption((button->isChecked() ? control.onText : control.offText).c_str()));
+      button->setText(
+          PlainCaption((button->isChecked() ? control.onText : control.offText).c_str()));
       if (!control.imageFile.empty())
         button->setIcon(QIcon(QString::fromStdString(ProgramFile(control.imageFile))));
       return button;
@@ -292,14 +297,17 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
         picture->setPixmap(QPixmap(QString::fromStdString(ProgramFile(control.imageFile))));
       return picture;
     }
-    case CTRL_TABLE: return MakeTable(spec, parent);
-    case CTRL_GRAPH: return new GraphWidget(parent);
+    case CTRL_TABLE:
+      return MakeTable(spec, parent);
+    case CTRL_GRAPH:
+      return new GraphWidget(parent);
     case CTRL_COMMAND_BUTTON: {
       auto *button = new QPushButton(parent);
       button->setText(label.replace("&", "&&"));
       return button;
     }
-    case CTRL_TIMER: return nullptr;
+    case CTRL_TIMER:
+      return nullptr;
   }
   return nullptr;
 }

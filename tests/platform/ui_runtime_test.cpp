@@ -1,5 +1,6 @@
 // The rules of the user-interface run time that the panels depend on.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -76,7 +77,8 @@ class UiRuntime : public ::testing::Test {
     RegisterPanelCallback("test_close", CountClose);
   }
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "zorvek1-ui-test";
+    // ctest runs each case in a process of its own, side by side: one folder per process.
+    folder_ = ::testing::TempDir() + "zorvek1-ui-test-" + std::to_string(getpid());
     MakeDir(folder_);
     std::ofstream(folder_ + "/Test.uir") << kPanelFile;
     SetProjectDir(folder_);
