@@ -64,7 +64,7 @@ class FaultMatrix : public LinkTest,
   }
   int ReadPassword(unsigned char *reply) {
     unsigned char request[8];
-    Quorin_Comando_Lectura(1, 3, 2050, 2, request);
+    Quorin_Comando_Lectura(1, 4, 2050, 2, request);
     return Exchange(request, 6, reply, 0, 1);
   }
 
@@ -172,11 +172,11 @@ TEST_P(StaleReply, IsNeverTakenForTheNextRequest) {
       OpenLink(way, meter.rtuDevice, way == Way::kModbusTcp ? meter.tcpPort : meter.rtuTcpPort), 0);
   ASSERT_EQ(meter.Command("fault duplicate - 1"), "OK");
   unsigned char request[8], reply[kReplyBufferSize];
-  Quorin_Comando_Lectura(1, 3, 2050, 1, request);
+  Quorin_Comando_Lectura(1, 4, 2050, 1, request);
   ASSERT_EQ(Exchange(request, 6, reply, 0, 1), 1);
   // The copy follows 0.05 s later; the virtual clock's 0.15 s took no real time.
   usleep(200000);
-  Quorin_Comando_Lectura(1, 3, 2051, 1, request);
+  Quorin_Comando_Lectura(1, 4, 2051, 1, request);
   ASSERT_EQ(Exchange(request, 6, reply, 0, 1), 1);
   int identity = std::stoi(meter.Command("get 2051").substr(6));
   EXPECT_EQ((reply[3] << 8) | reply[4], identity);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,52 +45,65 @@ QJsonDocument DelMapa(const std::string &expresion) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(salida));
 }
 
-// The store the meter starts with; registers the map does not hold read as 0.
-const std::map<int, std::uint16_t> &Almacen() {
-  static const std::map<int, std::uint16_t> almacen = [] {
-    std::map<int, std::uint16_t> a;
-    const QJsonObject o = DelMapa("m.build_store()").object();
-    for (auto it = o.begin(); it != o.end(); ++it)
-      a[it.key().toInt()] = static_cast<std::uint16_t>(it.value().toInt());
+// The meter's two register spaces as it starts; registers the map does not hold read as 0.
+// Every expected value names its space, so a command that reads with the wrong function
+// reads other values and fails.
+enum Espacio { kH, kI };  // holding registers (function 3), input registers (function 4)
+
+const std::map<int, std::uint16_t> &Almacen(Espacio e) {
+  static const auto almacenes = [] {
+    std::array<std::map<int, std::uint16_t>, 2> a;
+    const QJsonObject o = DelMapa("m.build_stores()").object();
+    for (Espacio cual : {kH, kI}) {
+      const QJsonObject espacio = o.value(cual == kH ? "holding" : "input").toObject();
+      for (auto it = espacio.begin(); it != espacio.end(); ++it)
+        a[cual][it.key().toInt()] = static_cast<std::uint16_t>(it.value().toInt());
+    }
     return a;
   }();
-  return almacen;
+  return almacenes[e];
 }
 
-std::uint16_t R(int registro) {
-  auto it = Almacen().find(registro);
-  return it == Almacen().end() ? 0 : it->second;
+std::uint16_t R(Espacio e, int registro) {
+  auto it = Almacen(e).find(registro);
+  return it == Almacen(e).end() ? 0 : it->second;
 }
 
-Bytes Imagen(std::initializer_list<std::pair<int, int>> tramos) {
+struct Tramo {
+  Espacio espacio;
+  int primero;
+  int cuenta;
+};
+
+Bytes Imagen(std::initializer_list<Tramo> tramos) {
   Bytes b;
-  for (auto [primero, cuenta] : tramos)
+  for (auto [e, primero, cuenta] : tramos)
     for (int r = primero; r < primero + cuenta; ++r) {
-      b.push_back(static_cast<unsigned char>(R(r) >> 8));
-      b.push_back(static_cast<unsigned char>(R(r) & 0xFF));
+      b.push_back(static_cast<unsigned char>(R(e, r) >> 8));
+      b.push_back(static_cast<unsigned char>(R(e, r) & 0xFF));
     }
   return b;
 }
 
-float F(int registro) {
-  const Bytes b = Imagen({{registro, 2}});
+float F(Espacio e, int registro) {
+  const Bytes b = Imagen({{e, registro, 2}});
   return meter_bytes::Float(b.data());
 }
 
-Valores Floats(int primero, int n) {
+Valores Floats(Espacio e, int primero, int n) {
   Valores v;
-  for (int i = 0; i < n; ++i) v.push_back(F(primero + 2 * i));
+  for (int i = 0; i < n; ++i) v.push_back(F(e, primero + 2 * i));
   return v;
 }
-Valores U16(int primero, int n, double divisor = 1.0) {
+Valores U16(Espacio e, int primero, int n, double divisor = 1.0) {
   Valores v;
-  for (int i = 0; i < n; ++i) v.push_back(static_cast<float>(R(primero + i) / divisor));
+  for (int i = 0; i < n; ++i) v.push_back(static_cast<float>(R(e, primero + i) / divisor));
   return v;
 }
-Valores S16(int primero, int n, double divisor = 1.0) {
+Valores S16(Espacio e, int primero, int n, double divisor = 1.0) {
   Valores v;
   for (int i = 0; i < n; ++i)
-    v.push_back(static_cast<float>(static_cast<std::int16_t>(R(primero + i)) / divisor));
+    v.push_back(static_cast<float>(static_cast<std::int16_t>(R(e, primero + i)) / divisor));
   return v;
 }
 template <typename T>
@@ -101,7 +115,7 @@ class ComandosZorvek1 : public LinkTest, public ::testing::WithParamInterface<Wa
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    ASSERT_FALSE(Almacen().empty()) << "the register map did not load";
+    ASSERT_FALSE(Almacen(kH).empty() || Almacen(kI).empty()) << "the register map did not load";
     ASSERT_TRUE(StartSimulatedMeter(medidor_));
     const int puerto = GetParam() == Way::kModbusTcp ? medidor_.tcpPort : medidor_.rtuTcpPort;
     ASSERT_EQ(OpenLink(GetParam(), medidor_.rtuDevice, puerto), 0);
@@ -115,14 +129,20 @@ class ComandosZorvek1 : public LinkTest, public ::testing::WithParamInterface<Wa
   int Ejecutar(Comando comando, Args... args) {
     return comando(Puerto, Identidad, args..., Telefono, TCP_Puerto, IP);
   }
-  std::uint16_t Leer(int registro) {
-    unsigned v = 0;
-    std::sscanf(medidor_.Command("get " + std::to_string(registro)).c_str(), "VALUE %u", &v);
-    return static_cast<std::uint16_t>(v);
-  }
-  void Poner(int registro, std::uint16_t valor) {
-    ASSERT_EQ(medidor_.Command("set " + std::to_string(registro) + " " + std::to_string(valor)),
+  // Without a space: the space a write of function 16 reaches.
+  std::uint16_t Leer(int registro) { return LeerDe("", registro); }
+  std::uint16_t Leer(Espacio e, int registro) { return LeerDe(Nombre(e), registro); }
+  void Poner(Espacio e, int registro, std::uint16_t valor) {
+    ASSERT_EQ(medidor_.Command("set " + Nombre(e) + std::to_string(registro) + " " +
+                               std::to_string(valor)),
               "OK");
+  }
+  static std::string Nombre(Espacio e) { return e == kH ? "holding " : "input "; }
+  std::uint16_t LeerDe(const std::string &espacio, int registro) {
+    unsigned v = 0;
+    std::sscanf(medidor_.Command("get " + espacio + std::to_string(registro)).c_str(), "VALUE %u",
+                &v);
+    return static_cast<std::uint16_t>(v);
   }
 
   PeerProcess medidor_;
@@ -134,13 +154,14 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
     std::function<int(Valores &)> leer;
     Valores esperado;
   };
-  Valores energias = Floats(66, 22);
-  for (int k : {9, 10, 20, 21}) energias[k] = meter_bytes::S32(Imagen({{66 + 2 * k, 2}}).data());
-  Valores virtuales = {F(32), F(40), F(48), F(56)};
-  for (double v : Floats(66, 4)) virtuales.push_back(v);
+  Valores energias = Floats(kH, 66, 22);
+  for (int k : {9, 10, 20, 21})
+    energias[k] = meter_bytes::S32(Imagen({{kH, 66 + 2 * k, 2}}).data());
+  Valores virtuales = {F(kI, 32), F(kI, 40), F(kI, 48), F(kI, 56)};
+  for (double v : Floats(kI, 66, 4)) virtuales.push_back(v);
   Valores espectro;
   for (int k = 0; k < 6; ++k)
-    for (double v : U16(546 + 30 * k, 30)) espectro.push_back(v);
+    for (double v : U16(kH, 546 + 30 * k, 30)) espectro.push_back(v);
 
   const Caso casos[] = {
       {"instantaneous values",
@@ -150,7 +171,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.valor, 30);
          return r;
        },
-       Floats(6, 30)},
+       Floats(kI, 6, 30)},
       {"energies and running times",
        [&](Valores &v) {
          EnergiasTiempos d{};
@@ -166,7 +187,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.valor, 10);
          return r;
        },
-       Floats(110, 10)},
+       Floats(kH, 110, 10)},
       {"totals",
        [&](Valores &v) {
          float d[8] = {};
@@ -182,7 +203,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d, 34);
          return r;
        },
-       Floats(336, 34)},
+       Floats(kH, 336, 34)},
       {"cost settings",
        [&](Valores &v) {
          float d[32] = {};
@@ -190,7 +211,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d, 32);
          return r;
        },
-       U16(2080, 32, 100.0)},
+       U16(kH, 2080, 32, 100.0)},
       {"CO2 emissions",
        [&](Valores &v) {
          float d[34] = {};
@@ -198,7 +219,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d, 34);
          return r;
        },
-       Floats(404, 34)},
+       Floats(kH, 404, 34)},
       {"CO2 settings",
        [&](Valores &v) {
          float d[32] = {};
@@ -206,7 +227,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d, 32);
          return r;
        },
-       U16(2112, 32, 100.0)},
+       U16(kH, 2112, 32, 100.0)},
       {"quality",
        [&](Valores &v) {
          DatosCalidad d{};
@@ -214,7 +235,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.valor, 15);
          return r;
        },
-       S16(512, 15)},
+       S16(kH, 512, 15)},
       {"maximum and minimum",
        [&](Valores &v) {
          ValoresMaxMin d{};
@@ -222,7 +243,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.valor, 54);
          return r;
        },
-       Floats(130, 54)},
+       Floats(kH, 130, 54)},
       {"maximum demand",
        [&](Valores &v) {
          DatosMaximaDemanda d{};
@@ -230,7 +251,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.valor, 22);
          return r;
        },
-       Floats(238, 22)},
+       Floats(kH, 238, 22)},
       {"maximum demand settings",
        [&](Valores &v) {
          ConfigMaximaDemanda d{};
@@ -238,7 +259,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.palabra, 4);
          return r;
        },
-       U16(2072, 4)},
+       U16(kH, 2072, 4)},
       {"distortion",
        [&](Valores &v) {
          HarmonicosTHD d{};
@@ -246,7 +267,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d.valor, 18);
          return r;
        },
-       U16(528, 18)},
+       U16(kI, 528, 18)},
       {"spectrum",
        [&](Valores &v) {
          EspectroFFT d{};
@@ -263,7 +284,7 @@ TEST_P(ComandosZorvek1, MeasurementReadsDecodeTheirBlocks) {
          v = Como(d, 2);
          return r;
        },
-       U16(2048, 2)},
+       U16(kI, 2048, 2)},
   };
   for (const Caso &c : casos) {
     Valores leido;
@@ -289,7 +310,7 @@ TEST_P(ComandosZorvek1, SingleValueReaders) {
   for (int k = 0; k < 30; ++k) {
     float v = 0.0f;
     EXPECT_EQ(Ejecutar(valores[k], &v), 1) << k;
-    EXPECT_EQ(v, F(6 + 2 * k)) << "reader " << k;
+    EXPECT_EQ(v, F(kI, 6 + 2 * k)) << "reader " << k;
   }
   const Lector distorsiones[] = {Quorin_Zorvek1_Leer_THDV1,  Quorin_Zorvek1_Leer_THDV2,
                                  Quorin_Zorvek1_Leer_THDV3,  Quorin_Zorvek1_Leer_THDIL1,
@@ -297,7 +318,7 @@ TEST_P(ComandosZorvek1, SingleValueReaders) {
   for (int k = 0; k < 6; ++k) {
     float v = 0.0f;
     EXPECT_EQ(Ejecutar(distorsiones[k], &v), 1) << k;
-    EXPECT_EQ(v, S16(528 + k, 1, 100.0)[0]) << "distortion " << k;
+    EXPECT_EQ(v, S16(kI, 528 + k, 1, 100.0)[0]) << "distortion " << k;
   }
 }
 
@@ -307,39 +328,39 @@ TEST_P(ComandosZorvek1, ByteImagesCopyTheirRegisters) {
     std::function<int(unsigned char *)> leer;
     Bytes esperado;
   };
-  Bytes entradas = {static_cast<unsigned char>(R(292) & 1),
-                    static_cast<unsigned char>((R(292) >> 1) & 1)};
-  for (unsigned char b : Imagen({{294, 4}, {2076, 1}})) entradas.push_back(b);
-  Bytes xk6 = Imagen({{2077, 9}, {2087, 9}});
-  xk6.push_back(static_cast<unsigned char>((R(293) >> 2) & 1));
-  xk6.push_back(static_cast<unsigned char>((R(293) >> 3) & 1));
+  Bytes entradas = {static_cast<unsigned char>(R(kI, 292) & 1),
+                    static_cast<unsigned char>((R(kI, 292) >> 1) & 1)};
+  for (unsigned char b : Imagen({{kI, 294, 4}, {kH, 2076, 1}})) entradas.push_back(b);
+  Bytes xk6 = Imagen({{kI, 2077, 9}, {kI, 2087, 9}});
+  xk6.push_back(static_cast<unsigned char>((R(kI, 293) >> 2) & 1));
+  xk6.push_back(static_cast<unsigned char>((R(kI, 293) >> 3) & 1));
 
   const Caso casos[] = {
       {"relays",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerConfigRelesZorvek1, b); },
-       Imagen({{2077, 9}, {2086, 9}, {293, 1}})},
+       Imagen({{kI, 2077, 9}, {kI, 2086, 9}, {kI, 293, 1}})},
       {"XK6 relays",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerConfigModuloXK6_DO_X1, b); },
        xk6},
       {"basic configuration",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerConfiguracionBasica, b); },
-       Imagen({{2050, 22}})},
+       Imagen({{kI, 2050, 22}})},
       {"user password",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerPasswordUsuario, b); },
-       Imagen({{2050, 1}})},
+       Imagen({{kI, 2050, 1}})},
       {"firmware versions",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerVersionesFirmware, b); },
-       Imagen({{1792, 4}, {1808, 5}})},
+       Imagen({{kI, 1792, 4}, {kI, 1808, 5}})},
       {"logger module",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerConfigModuloXK1, b); },
-       Imagen({{288, 4}, {2053, 1}})},
+       Imagen({{kI, 288, 4}, {kI, 2053, 1}})},
       {"inputs", [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerConfigEntradas, b); },
        entradas},
       {"Ethernet module",
        [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerConfigModuloXK11, b); },
-       Imagen({{2095, 10}})},
+       Imagen({{kI, 2095, 10}})},
       {"events", [&](unsigned char *b) { return Ejecutar(Quorin_Zorvek1_LeerEventos, b); },
-       Imagen({{1720, 24}, {1750, 1}, {1756, 1}})},
+       Imagen({{kI, 1720, 24}, {kI, 1750, 1}, {kI, 1756, 1}})},
   };
   for (const Caso &c : casos) {
     Bytes leido(c.esperado.size() + 4, 0xEE);
@@ -349,7 +370,7 @@ TEST_P(ComandosZorvek1, ByteImagesCopyTheirRegisters) {
   }
   NumRegistros registros = 0;
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_LeerNumRegistros, &registros), 1);
-  EXPECT_EQ(registros, R(1756));
+  EXPECT_EQ(registros, R(kI, 1756));
   EXPECT_GT(registros, 0);
 }
 
@@ -386,7 +407,7 @@ TEST_P(ComandosZorvek1, WritesReachTheirRegisters) {
           << c.nombre << " +" << i;
     EXPECT_EQ(Leer(c.primero + c.cuenta), siguiente) << c.nombre << ": nothing past the block";
   }
-  EXPECT_EQ(Leer(2050), R(2050)) << "the password register is never written";
+  EXPECT_EQ(Leer(2050), R(kI, 2050)) << "the password register is never written";
 }
 
 TEST_P(ComandosZorvek1, InputModesWriteReportsAFailedWriteAfterItsPause) {
@@ -403,11 +424,11 @@ TEST_P(ComandosZorvek1, CoilsSwitchTheOutputs) {
     EXPECT_EQ(Ejecutar(Quorin_Zorvek1_LeerConfigRelesZorvek1, reles), 1);
     return reles[37] & 3;
   };
-  ASSERT_EQ(estados(), R(293) & 3);
+  ASSERT_EQ(estados(), R(kI, 293) & 3);
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_Cambia_Estado_DO1, 1), 1);
-  EXPECT_EQ(estados(), (R(293) & 3) | 1);
+  EXPECT_EQ(estados(), (R(kI, 293) & 3) | 1);
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_Cambia_Estado_DO2, 0), 1);
-  EXPECT_EQ(estados(), ((R(293) & 3) | 1) & ~2);
+  EXPECT_EQ(estados(), ((R(kI, 293) & 3) | 1) & ~2);
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_Cambia_Estado_DO1, 0x100), 1) << "only the low byte counts";
   EXPECT_EQ(estados(), 0);
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_Cambia_Estado_DO2_X1, 1), 1);
@@ -419,28 +440,29 @@ TEST_P(ComandosZorvek1, ClearsEmptyWhatTheirCodeNames) {
   struct Caso {
     const char *nombre;
     Borrado borrar;
+    Espacio espacio;
     int vaciado;  // a register the clear empties
     int intacto;  // one it leaves alone
   };
   const Caso casos[] = {
-      {"energy counters", Quorin_Zorvek1_BorrarContadoresEnergia, 66, 84},
-      {"hour counters", Quorin_Zorvek1_BorrarCuentaHoras, 85, 88},
-      {"maximum demand", Quorin_Zorvek1_BorrarMaxDemanda, 238, 130},
-      {"maximum and minimum", Quorin_Zorvek1_BorrarMaxMin, 130, 238},
-      {"pulse counters", Quorin_Zorvek1_BorrarContadoresPulsos, 295, 292},
-      {"logger memory", Quorin_Zorvek1_XK1BorrarRegistros, 1756, 1750},
+      {"energy counters", Quorin_Zorvek1_BorrarContadoresEnergia, kH, 66, 84},
+      {"hour counters", Quorin_Zorvek1_BorrarCuentaHoras, kH, 85, 88},
+      {"maximum demand", Quorin_Zorvek1_BorrarMaxDemanda, kH, 238, 130},
+      {"maximum and minimum", Quorin_Zorvek1_BorrarMaxMin, kH, 130, 238},
+      {"pulse counters", Quorin_Zorvek1_BorrarContadoresPulsos, kI, 295, 292},
+      {"logger memory", Quorin_Zorvek1_XK1BorrarRegistros, kI, 1756, 1750},
   };
   unsigned char password[2];
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LeerPasswordUsuario, password), 1);
   const std::uint16_t correcta = meter_bytes::U16(password);
   for (const Caso &c : casos) {
-    ASSERT_NE(Leer(c.vaciado), 0) << c.nombre;
-    const std::uint16_t intacto = Leer(c.intacto);
+    ASSERT_NE(Leer(c.espacio, c.vaciado), 0) << c.nombre;
+    const std::uint16_t intacto = Leer(c.espacio, c.intacto);
     EXPECT_EQ(Ejecutar(c.borrar, static_cast<std::uint16_t>(correcta + 1)), -1) << c.nombre;
-    EXPECT_NE(Leer(c.vaciado), 0) << c.nombre << ": a wrong password clears nothing";
+    EXPECT_NE(Leer(c.espacio, c.vaciado), 0) << c.nombre << ": a wrong password clears nothing";
     EXPECT_EQ(Ejecutar(c.borrar, correcta), 1) << c.nombre;
-    EXPECT_EQ(Leer(c.vaciado), 0) << c.nombre;
-    EXPECT_EQ(Leer(c.intacto), intacto) << c.nombre;
+    EXPECT_EQ(Leer(c.espacio, c.vaciado), 0) << c.nombre;
+    EXPECT_EQ(Leer(c.espacio, c.intacto), intacto) << c.nombre;
   }
 }
 
@@ -448,7 +470,7 @@ TEST_P(ComandosZorvek1, LoggerRecordsAsFileRecords) {
   unsigned char historico[kBytesRegistroHistorico + 2];
   std::memset(historico, 0xEE, sizeof historico);
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LecturaHistoricosXK1, historico, 5, kRegistrosHistorico), 1);
-  const QJsonArray h = DelMapa("m.file_record(m.build_store(), 4, 5, 38, 'historic')").array();
+  const QJsonArray h = DelMapa("m.file_record(m.build_stores(), 4, 5, 38, 'historic')").array();
   ASSERT_EQ(h.size(), kRegistrosHistorico);
   for (int i = 0; i < kRegistrosHistorico; ++i)
     EXPECT_EQ(meter_bytes::U16(historico + 2 * i), h[i].toInt()) << "register " << i;
@@ -456,12 +478,12 @@ TEST_P(ComandosZorvek1, LoggerRecordsAsFileRecords) {
 
   // A record past the stored count: the meter refuses it, and the reader passes on the
   // link's own code so a download can tell it from a time-out.
-  EXPECT_EQ(Ejecutar(Quorin_Zorvek1_LecturaHistoricosXK1, historico, R(1756), 38), -3);
+  EXPECT_EQ(Ejecutar(Quorin_Zorvek1_LecturaHistoricosXK1, historico, R(kI, 1756), 38), -3);
 
   ASSERT_EQ(medidor_.Command("filemode load_curve"), "OK");
   unsigned char curva[kBytesRegistroCurvaCarga];
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LecturaCurvaCarga, curva, 11, 300), 1);
-  const QJsonArray c = DelMapa("m.file_record(m.build_store(), 4, 11, 300, 'load_curve')").array();
+  const QJsonArray c = DelMapa("m.file_record(m.build_stores(), 4, 11, 300, 'load_curve')").array();
   ASSERT_EQ(c.size(), 13);
   for (int i = 0; i < 13; ++i) EXPECT_EQ(meter_bytes::U16(curva + 2 * i), c[i].toInt()) << i;
   EXPECT_EQ(curva[1], 12) << "December";
@@ -476,14 +498,14 @@ TEST_P(ComandosZorvek1, FileRecordTimeOutIsPassedOnForARetry) {
 }
 
 TEST_P(ComandosZorvek1, WorkedExamplesThroughTheMeter) {
-  Poner(84, 0x0000);
-  Poner(85, 0x0E10);
+  Poner(kH, 84, 0x0000);
+  Poner(kH, 85, 0x0E10);
   EnergiasTiempos energias{};
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LeerEnergias_Tiempos, &energias), 1);
   EXPECT_EQ(energias.valor[9], 3600.0);
 
-  Poner(512, 0xFFFF);
-  Poner(528, 0xFFFF);
+  Poner(kH, 512, 0xFFFF);
+  Poner(kI, 528, 0xFFFF);
   DatosCalidad calidad{};
   HarmonicosTHD thd{};
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LeerCalidad, &calidad), 1);
@@ -491,21 +513,21 @@ TEST_P(ComandosZorvek1, WorkedExamplesThroughTheMeter) {
   EXPECT_EQ(calidad.valor[0], -1.0f);
   EXPECT_EQ(thd.valor[0], 65535.0f);
 
-  Poner(528, 0x01F4);
+  Poner(kI, 528, 0x01F4);
   float thdv1 = 0.0f;
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_Leer_THDV1, &thdv1), 1);
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LeerHarmonicosTHD, &thd), 1);
   EXPECT_EQ(thdv1, 5.0f);
   EXPECT_EQ(thd.valor[0], 500.0f);
 
-  Poner(2073, 0x8000);
+  Poner(kH, 2073, 0x8000);
   ConfigMaximaDemanda demanda{};
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LeerConfigMaximaDemanda, &demanda), 1);
   EXPECT_EQ(demanda.palabra[1], 32768);
 
   unsigned char entradas[kBytesConfigEntradas];
   for (auto [registro, di1, di2] : {std::tuple{0x0003, 1, 1}, {0x0002, 0, 1}, {0xFF00, 0, 0}}) {
-    Poner(292, static_cast<std::uint16_t>(registro));
+    Poner(kI, 292, static_cast<std::uint16_t>(registro));
     ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LeerConfigEntradas, entradas), 1);
     EXPECT_EQ(entradas[0], di1) << registro;
     EXPECT_EQ(entradas[1], di2) << registro;
@@ -519,7 +541,7 @@ TEST_P(ComandosZorvek1, FailedReadLeavesTheRecordUntouched) {
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_LeerDatosInstantaneos, &datos), -1);
   for (float v : datos.valor) EXPECT_EQ(v, -3.0f);
   EXPECT_EQ(Ejecutar(Quorin_Zorvek1_LeerDatosInstantaneos, &datos), 1);
-  EXPECT_EQ(datos.valor[0], F(6));
+  EXPECT_EQ(datos.valor[0], F(kI, 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Caminos, ComandosZorvek1,

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A simulated Zorvek1 meter for tests, benchmarks and a first run without a meter.
 
-It serves one register store (built by zorvek1_register_map.py) with Modbus functions
-3, 4 (read registers), 6, 16 (write registers), 1, 5 (coils), the maker's function 14
-(clears, checked against the user password) and function 20 (file records), on any of:
+It serves the two register spaces built by zorvek1_register_map.py, holding registers to
+function 3 and input registers to function 4, with Modbus functions 6, 16 (write
+registers), 1, 5 (coils), the maker's function 14 (clears, checked against the user
+password) and function 20 (file records), on any of:
 
     --rtu-pty             Modbus RTU on a new pseudo-terminal; prints "RTU <device>"
     --tcp PORT            Modbus TCP with the 6-byte header; prints "TCP <port>"
@@ -27,7 +28,8 @@ on a Modbus library, so that every fault can be produced exactly:
 
 A fault is set with --fault NAME[:ARG] at start, or at run time by a line on standard
 input, "fault NAME [ARG] [COUNT]": COUNT requests get the fault, then answers are normal
-again (no COUNT: until the next fault line). Other lines: "set REG VALUE", "get REG",
+again (no COUNT: until the next fault line). Other lines: "set [input|holding] REG VALUE",
+"get [input|holding] REG" (without a space: where a write of function 16 would land),
 "filemode historic|load_curve", "requests" (requests received so far), "ping", "quit".
 Each line is answered by one line on standard output.
 
@@ -75,7 +77,7 @@ class Meter:
         self.unit = unit
         self.strict = strict
         self.file_mode = file_mode
-        self.store = register_map.build_store()
+        self.stores = register_map.build_stores()
         self.coils = {}
         self.lock = threading.Lock()
         self.fault = ("none", None)
@@ -114,25 +116,35 @@ class Meter:
         except (struct.error, IndexError):
             return bytes([function | 0x80, 3])
 
-    def _register(self, address):
-        if address not in self.store:
+    def _register(self, space, address):
+        store = self.stores[space]
+        if address not in store:
             if self.strict:
                 raise ModbusException(2)
             return 0
-        return self.store[address]
+        return store[address]
 
-    def read_registers(self, data):
+    def _read_registers(self, data, space):
         first, count = struct.unpack(">HH", data[:4])
         if not 1 <= count <= 125:
             raise ModbusException(3)
         if first + count > 0x10000:
             raise ModbusException(2)
-        words = [self._register(first + i) for i in range(count)]
+        words = [self._register(space, first + i) for i in range(count)]
         return bytes([2 * count]) + struct.pack(f">{count}H", *words)
+
+    def read_holding_registers(self, data):
+        return self._read_registers(data, register_map.HOLDING)
+
+    def read_input_registers(self, data):
+        return self._read_registers(data, register_map.INPUT)
+
+    def _write(self, address, value):
+        self.stores[register_map.write_space(address)][address] = value
 
     def write_register(self, data):
         address, value = struct.unpack(">HH", data[:4])
-        self.store[address] = value
+        self._write(address, value)
         return data[:4]
 
     def write_registers(self, data):
@@ -142,7 +154,7 @@ class Meter:
         if first + count > 0x10000:
             raise ModbusException(2)
         for i, value in enumerate(struct.unpack(f">{count}H", data[5:5 + byte_count])):
-            self.store[first + i] = value
+            self._write(first + i, value)
         return data[:4]
 
     def read_coils(self, data):
@@ -160,7 +172,7 @@ class Meter:
         if value not in (0x0000, 0xFF00):
             raise ModbusException(3)
         self.coils[coil] = value == 0xFF00
-        register_map.on_coil_write(self.store, coil, value == 0xFF00)
+        register_map.on_coil_write(self.stores, coil, value == 0xFF00)
         return data[:4]
 
     def maker_command(self, data):
@@ -168,9 +180,10 @@ class Meter:
         if len(data) < 6 or data[0] != 0xAA or data[1] != 0xCC or data[5] != 0xFF:
             raise ModbusException(1)
         password = (data[2] << 8) | data[3]
-        if password != self.store.get(register_map.PASSWORD_REGISTER, 0):
+        stored = self.stores[register_map.INPUT].get(register_map.PASSWORD_REGISTER, 0)
+        if password != stored:
             raise ModbusException(3)
-        register_map.apply_clear(self.store, data[4])
+        register_map.apply_clear(self.stores, data[4])
         return data[:6]
 
     def read_file_record(self, data):
@@ -178,7 +191,7 @@ class Meter:
         if byte_count != 7 or data[1] != 6:
             raise ModbusException(3)
         file_number, record, length = struct.unpack(">HHH", data[2:8])
-        words = register_map.file_record(self.store, file_number, record, length,
+        words = register_map.file_record(self.stores, file_number, record, length,
                                          self.file_mode)
         if words is None:
             raise ModbusException(2)
@@ -189,8 +202,8 @@ class Meter:
 
     HANDLERS = {
         1: read_coils,
-        3: read_registers,
-        4: read_registers,
+        3: read_holding_registers,
+        4: read_input_registers,
         5: write_coil,
         6: write_register,
         14: maker_command,
@@ -384,6 +397,13 @@ def parse_fault(text):
     return name, (arg or None)
 
 
+def addressed_space(words):
+    """The register space a "set" or "get" line names, and the line without the name."""
+    if len(words) > 1 and words[1] in (register_map.HOLDING, register_map.INPUT):
+        return words[1], [words[0]] + words[2:]
+    return register_map.write_space(int(words[1])), words
+
+
 def control_loop(meter):
     for line in sys.stdin:
         words = line.split()
@@ -398,12 +418,14 @@ def control_loop(meter):
                 meter.set_fault(name, arg, count)
                 answer = "OK"
             elif command == "set":
+                space, words = addressed_space(words)
                 with meter.lock:
-                    meter.store[int(words[1])] = int(words[2]) & 0xFFFF
+                    meter.stores[space][int(words[1])] = int(words[2]) & 0xFFFF
                 answer = "OK"
             elif command == "get":
+                space, words = addressed_space(words)
                 with meter.lock:
-                    answer = f"VALUE {meter.store.get(int(words[1]), 0)}"
+                    answer = f"VALUE {meter.stores[space].get(int(words[1]), 0)}"
             elif command == "filemode":
                 meter.file_mode = words[1]
                 answer = "OK"

@@ -1,19 +1,24 @@
 """The simulated Zorvek1's register map: what a meter on a three-phase 230/400 V network
 with a moderate, slightly inductive load would hold in every block the program reads.
 
-One store serves reads of holding registers (function 3), reads of input registers
-(function 4) and writes (function 16), so a register keeps its number whichever function
-reaches it. The meter server (zorvek1_meter.py) imports this module:
+The meter has two register spaces, as a real one does: input registers (function 4) and
+holding registers (function 3). They are kept apart and hold different values where both
+have a register of the same number, so a command that reads with the wrong function gets
+other values or an exception, never the right ones. The settings the meter reads back
+through function 4 (basic configuration, relays, Ethernet module) are written with
+function 16 into the input space; every other write lands in the holding space. The meter
+server (zorvek1_meter.py) imports this module:
 
-    build_store() -> dict[int, int]         register address -> 16-bit value
-    PASSWORD_REGISTER                       the user password command 14 must carry
-    apply_clear(store, code) -> None        what command 14 clears, by code
-    file_record(store, file_number, record_number, length, mode) -> list[int] | None
+    build_stores() -> {"holding": dict, "input": dict}   register address -> 16-bit value
+    write_space(address) -> "holding" | "input"          where a write of 6 or 16 lands
+    PASSWORD_REGISTER                       the user password command 14 must carry (input)
+    apply_clear(stores, code) -> None       what command 14 clears, by code
+    file_record(stores, file_number, record_number, length, mode) -> list[int] | None
                                             one file record of function 20 ("historic" or
                                             "load_curve"); None when there is no such record
-    on_coil_write(store, coil, on) -> None  coils 0 and 1 drive the relay outputs
+    on_coil_write(stores, coil, on) -> None coils 0 and 1 drive the relay outputs
 
-Tests read the expected values from build_store() rather than repeating them.
+Tests read the expected values from build_stores() rather than repeating them.
 """
 
 import math
@@ -34,15 +39,29 @@ OUTPUT_STATES_REGISTER = 293
 CLOCK = (20, 3, 5, 10, 0, 0)
 RECORDING_INTERVAL_MINUTES = 15
 
-# Clear codes of command 14 and the register ranges they empty (start, count).
+HOLDING = "holding"
+INPUT = "input"
+
+# Settings that the meter reads back through function 4: writes to them land in the input
+# space (start, count).
+_INPUT_SETTINGS = [(2050, 22), (2077, 28)]
+
+# Clear codes of command 14 and the register ranges they empty (space, start, count).
 _ENERGY_BLOCK = (66, 44)
 _HOUR_COUNTER_ITEMS = (9, 10, 20, 21)
 _CLEARS = {
-    2: [(238, 44)],           # maximum demand
-    3: [(130, 108)],          # maximum and minimum values
-    5: [(294, 4)],            # pulse counters of the digital inputs
-    7: [(RECORD_COUNT_REGISTER, 1)],  # logger memory
+    2: [(HOLDING, 238, 44)],                   # maximum demand
+    3: [(HOLDING, 130, 108)],                  # maximum and minimum values
+    5: [(INPUT, 294, 4)],                      # pulse counters of the digital inputs
+    7: [(INPUT, RECORD_COUNT_REGISTER, 1)],    # logger memory
 }
+
+
+def write_space(address):
+    for first, count in _INPUT_SETTINGS:
+        if first <= address < first + count:
+            return INPUT
+    return HOLDING
 
 
 def _words_of_float(value):
@@ -107,6 +126,12 @@ def _energy_group(base, hours):
     counters = [base, base * 0.41, base * 1.07, base * 0.02, base * 0.003,
                 base * 0.35, base * 0.06, base * 1.12, base * 0.9]
     return counters, [hours * 3600 + 1530, hours * 3600 // 2 + 45]
+
+
+def _build_virtual_energies(store):
+    # The virtual meter's four energies, input registers 66-73: not the energy counters
+    # that the holding registers of the same numbers hold.
+    _put_floats(store, 66, [1523.4, 612.75, -48.5, 1630.2])
 
 
 def _build_energies(store):
@@ -184,18 +209,18 @@ def _build_logger_clock(store):
                       _bytes_word(minute, second), 0])
 
 
-def _build_inputs_and_outputs(store):
+def _build_inputs_and_outputs(store, holding):
     store[292] = 0x0001                     # DI1 active, DI2 idle
     store[OUTPUT_STATES_REGISTER] = 0x0002  # DO1 off, DO2 on
     _put(store, 294, _words_of_uint32(152340) + _words_of_uint32(70015))
-    store[2076] = _bytes_word(1, 0)         # DI1 counts pulses, DI2 shows its state
+    holding[2076] = _bytes_word(1, 0)       # DI1 counts pulses, DI2 shows its state
     # DO1: watches V1 (code 0) against 253.0 V and 207.0 V (meter units of 0.1 V), 5.0 s.
     _put(store, 2077, [2, 50, 0] + _words_of_int32(2530) + _words_of_int32(2070) + [20, 5])
     # DO2: pulse output of active energy, 1000 Wh per pulse, 0.1 s.
     _put(store, 2086, [3, 1, 0, 0, 1000, 0, 0, 0, 0])
 
 
-def _build_configuration(store):
+def _build_configuration(store, holding):
     store[PASSWORD_REGISTER] = USER_PASSWORD
     store[2051] = 0
     store[2052] = _bytes_word(1, 0)
@@ -209,7 +234,7 @@ def _build_configuration(store):
     _put(store, 2060, _words_of_int32(200) + _words_of_int32(1) + [5, 1])
     _put(store, 2066, [1, 4, 11, 14, 26, 27])  # auxiliary-variable codes
     # Maximum demand: item 0 unused; period 15 min, sliding window 1, mode 0.
-    _put(store, 2072, [0, 15, 1, 0])
+    _put(holding, 2072, [0, 15, 1, 0])
 
 
 def _build_ethernet(store):
@@ -220,8 +245,9 @@ def _build_ethernet(store):
 
 
 def _build_tariff_settings(store):
-    # Costs and CO2 factors in hundredths; 2080-2111 overlap the relay and Ethernet blocks,
-    # so only the registers above them are set here.
+    # Costs and CO2 factors in hundredths. The holding registers 2080-2111 share their numbers
+    # with the relay and Ethernet blocks of the input space and hold other values.
+    _put(store, 2080, [1100 + 7 * i for i in range(25)])
     _put(store, 2105, [1450, 1210, 980, 760, 2100, 1800, 1500])
     _put(store, 2112, [25 + i for i in range(32)])
 
@@ -244,32 +270,33 @@ def _build_versions(store):
     _put(store, 1808, _text_words("XK11 v1.04"))
 
 
-def build_store():
-    """A fresh register store with every block filled."""
-    store = {}
+def build_stores():
+    """Fresh register spaces with every block filled."""
+    holding, inputs = {}, {}
     instant = _instantaneous()
-    _put_floats(store, 6, instant)
-    _build_energies(store)
-    _build_tariffs(store)
-    _build_max_min(store, instant)
-    _build_max_demand(store)
-    _build_logger_clock(store)
-    _build_inputs_and_outputs(store)
-    _build_costs_and_emissions(store)
-    _put(store, 496, [0, 0, 0])         # clock write registers
-    _build_quality(store)
-    _build_distortion(store)
-    _build_spectrum(store)
-    _build_events(store)
-    _build_versions(store)
-    _put(store, 2048, [0x0001, 0x0800])  # connected modules: XK1 and XK11
-    _build_configuration(store)
-    _build_ethernet(store)
-    _build_tariff_settings(store)
-    return store
+    _put_floats(inputs, 6, instant)
+    _build_virtual_energies(inputs)
+    _build_energies(holding)
+    _build_tariffs(holding)
+    _build_max_min(holding, instant)
+    _build_max_demand(holding)
+    _build_logger_clock(inputs)
+    _build_inputs_and_outputs(inputs, holding)
+    _build_costs_and_emissions(holding)
+    _put(holding, 496, [0, 0, 0])       # clock write registers
+    _build_quality(holding)
+    _build_distortion(inputs)
+    _build_spectrum(holding)
+    _build_events(inputs)
+    _build_versions(inputs)
+    _put(inputs, 2048, [0x0001, 0x0800])  # connected modules: XK1 and XK11
+    _build_configuration(inputs, holding)
+    _build_ethernet(inputs)
+    _build_tariff_settings(holding)
+    return {HOLDING: holding, INPUT: inputs}
 
 
-def apply_clear(store, code):
+def apply_clear(stores, code):
     """Clears what command 14's code names. The server checks the password first. Codes the
     meter does not know clear nothing."""
     first, count = _ENERGY_BLOCK
@@ -277,10 +304,10 @@ def apply_clear(store, code):
         for item in range(22):
             hours = item in _HOUR_COUNTER_ITEMS
             if hours == (code == 6):
-                _put(store, first + 2 * item, [0, 0])
+                _put(stores[HOLDING], first + 2 * item, [0, 0])
         return
-    for start, length in _CLEARS.get(code, []):
-        _put(store, start, [0] * length)
+    for space, start, length in _CLEARS.get(code, []):
+        _put(stores[space], start, [0] * length)
 
 
 def _timestamp_words(year, month, day, hour, minute, second):
@@ -317,10 +344,11 @@ def _load_curve_record(month, index):
     return words
 
 
-def file_record(store, file_number, record_number, length, mode):
+def file_record(stores, file_number, record_number, length, mode):
     """One record of function 20. Historic records are addressed by number and cut or padded
     to the requested length; the load curve puts the month in the record field and the
     record's index within the month in the length field, and always serves 13 registers."""
+    store = stores[INPUT]
     if file_number != LOGGER_FILE:
         return None
     if mode == "historic":
@@ -338,8 +366,9 @@ def file_record(store, file_number, record_number, length, mode):
     raise ValueError(f"unknown file record mode {mode!r}")
 
 
-def on_coil_write(store, coil, on):
-    """Coil 0 drives DO1 (bit 0 of register 293), coil 1 DO2 (bit 1)."""
+def on_coil_write(stores, coil, on):
+    """Coil 0 drives DO1 (bit 0 of input register 293), coil 1 DO2 (bit 1)."""
+    store = stores[INPUT]
     if coil not in (0, 1):
         return
     bit = 1 << coil

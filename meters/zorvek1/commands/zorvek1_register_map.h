@@ -1,6 +1,8 @@
 // The Zorvek1's register map: every block its commands read, and the registers they
-// write. Function 3 reads holding registers, 4 input registers; the meter serves both
-// from one store, so a register keeps its number whichever function reads it.
+// write. Function 3 reads holding registers, 4 input registers: two spaces, and where both
+// have a register of one number they hold different things (input 66 is the virtual
+// meter's first energy, holding 66 the first energy counter). The settings written with
+// function 16 are read back with function 4.
 #pragma once
 
 #include "meters/common/register_block.h"
