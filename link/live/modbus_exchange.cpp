@@ -40,7 +40,11 @@ int Quorin_Transmitir_Modbus(int puerto, unsigned char *request, int requestLeng
   if (length < 0) return length;
   // The exception test comes before the checksum test.
   if (reply[1] & 0x80) return Fail(backend, call, showErrors, kTextException, -3);
-  if (backend.framing->checksum && ModbusCrc16(reply, length) != 0) {
+  // Whatever the way, a reply holds exactly the bytes its header announces: one cut short
+  // fails here, even when the meter closed it with a checksum that is right for what it sent.
+  const bool checksum = backend.framing->checksum;
+  if (length < kReplyHeaderBytes || length != WholeReplyLength(reply, expectedLength, checksum) ||
+      (checksum && ModbusCrc16(reply, length) != 0)) {
     return Fail(backend, call, showErrors, kTextCrc, -2);
   }
   EndExchangeLight();

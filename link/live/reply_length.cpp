@@ -20,6 +20,12 @@ int RtuReplyRest(unsigned char function, unsigned char byte2, int expectedLength
   return kReplyHeaderBytes + rest > kReplyBufferSize ? kReplyRefused : rest;
 }
 
+int WholeReplyLength(const unsigned char *reply, int expectedLength, bool withChecksum) {
+  int rest = RtuReplyRest(reply[1], reply[2], expectedLength);
+  if (rest == kReplyRefused) return kReplyRefused;
+  return kReplyHeaderBytes + rest - (withChecksum ? 0 : 2);
+}
+
 int CheckExpectedLength(unsigned char requestFunction, int expectedLength) {
   if (requestFunction != 14 && requestFunction != 20) return 0;
   return RtuReplyRest(requestFunction, 0, expectedLength) == kReplyRefused ? kReplyRefused : 0;

@@ -12,6 +12,12 @@ inline constexpr int kReplyRefused = -1;
 // buffer or a function-14 length is shorter than its header.
 int RtuReplyRest(unsigned char function, unsigned char byte2, int expectedLength);
 
+// The length the reply in `reply` must have, in RTU shape, its header read: with its 2 CRC
+// bytes when `withChecksum`, without them otherwise (Modbus TCP). kReplyRefused when no
+// reply of that header fits the reply buffer. A reply of another length is cut short or
+// padded, and is never decoded, whatever its checksum says.
+int WholeReplyLength(const unsigned char *reply, int expectedLength, bool withChecksum);
+
 // The same test before sending: kReplyRefused when the request's function is 14 or 20 and
 // the caller's expected length cannot give a reply that fits; 0 otherwise.
 int CheckExpectedLength(unsigned char requestFunction, int expectedLength);

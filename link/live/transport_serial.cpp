@@ -32,7 +32,7 @@ int ReadReply(const ExchangeCall &call) {
   SetTrafficLight(kLightReply);
   int rest = RtuReplyRest(reply[1], reply[2], call.expectedLength);
   // A header that announces more than the reply buffer holds is never read into it; the
-  // short reply then fails its CRC check.
+  // exchange then fails the reply as cut short.
   if (rest == kReplyRefused) return kReplyHeaderBytes;
   int got = ComRd(call.port, reply + kReplyHeaderBytes, rest);
   return kReplyHeaderBytes + (got > 0 ? got : 0);

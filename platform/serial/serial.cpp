@@ -160,6 +160,11 @@ int ComRd(int port, void *buffer, int count) {
   auto deadline = DeadlineAfter(p->timeoutSeconds);
   int got = 0;
   int shortReason = RS232_ERR_TIMEOUT;
+  // The line raw with no minimum makes a read of an idle line return 0, as a hung-up line
+  // does; only poll tells them apart. Once it has reported a hang-up or an error, one more
+  // read takes what is still queued and the read ends: an unplugged adapter must not keep
+  // a core busy until the deadline.
+  bool hungUp = false;
   while (got < count) {
     ssize_t n = read(p->fd, bytes + got, static_cast<size_t>(count - got));
     if (n > 0) {
@@ -167,8 +172,8 @@ int ComRd(int port, void *buffer, int count) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) {
-      shortReason = RS232_ERR_READ;  // the line is gone (a pseudo-terminal's other side closed)
+    if ((n < 0 && errno != EAGAIN) || hungUp) {
+      shortReason = RS232_ERR_READ;  // the line is gone
       break;
     }
     int wait = MillisecondsLeft(deadline);
@@ -179,10 +184,7 @@ int ComRd(int port, void *buffer, int count) {
       shortReason = RS232_ERR_READ;
       break;
     }
-    if (ready > 0 && !(watch.revents & POLLIN) && (watch.revents & (POLLHUP | POLLERR))) {
-      shortReason = RS232_ERR_READ;
-      break;
-    }
+    if (ready > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL))) hungUp = true;
   }
   lastError = got < count ? shortReason : RS232_OK;
   return got;
