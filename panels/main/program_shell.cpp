@@ -6,6 +6,7 @@
 #include "meters/zorvek1/labels/label_setters.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "panels/callback_table.h"
+#include "platform/settings/settings_store.h"
 #include "platform/tray/tray.h"
 #include "platform/ui/ui.h"
 #include "services/texts/text_table.h"
@@ -13,6 +14,9 @@
 int panel_principal = 0;
 
 namespace {
+
+// Told before the text table exists, so in fixed English texts.
+void ShowSettingsProblem(const char *text) { MessagePopup("Settings - Zorvek1", text); }
 
 void ShutDown() {
   Quorin_Cerrar_Puerto(Puerto);
@@ -25,9 +29,14 @@ void ShutDown() {
 
 int ProgramMain(int argc, char *argv[]) {
   if (InitUserInterface(argc, argv) < 0) return -1;
+  SetSettingsProblemReporter(ShowSettingsProblem);
   RegisterAllCallbacks();
   panel_principal = LoadPanel(0, kPanelFile, PANEL_PRINCIPAL);
-  if (panel_principal < 0) return -1;
+  if (panel_principal < 0) {
+    // The loader has printed the problem on standard error already.
+    MessagePopup("Panel file - Zorvek1", GetPanelFileProblem());
+    return -1;
+  }
   SetCtrlVal(panel_principal, PRINCIPAL_SWITCH, 0);
   ShowPortDevices(panel_principal, PRINCIPAL_PUERTO);
   etiqueta = Quorin_AsignarIdioma();

@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+#include "platform/settings/settings_file.h"
 
 // The file is a JSON object: { "<root>\\<key path>": { "<value name>": {"type": "string" |
 // "number", "value": ...}, ... }, ... }. Names keep the case they were first written with
@@ -50,6 +49,18 @@ bool SameFile(const struct stat &a, const struct stat &b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// Each problem with the file reaches the operator once per run.
+SettingsProblemReporter reporter = nullptr;
+std::set<std::string> reported;
+// Files that exist but could not be read: never overwritten, so nothing in them is lost.
+std::set<std::string> unreadable;
+
+void Report(const std::string &text) {
+  if (!reported.insert(text).second) return;
+  std::fprintf(stderr, "zorvek1: %s\n", text.c_str());
+  if (reporter) reporter(text.c_str());
+}
+
 QJsonObject Load() {
   std::string path = SettingsFilePath();
   struct stat now {};
@@ -58,22 +69,36 @@ QJsonObject Load() {
     return {};
   }
   if (cache.valid && cache.path == path && SameFile(cache.identity, now)) return cache.all;
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-  cache = {path, now, doc.isObject() ? doc.object() : QJsonObject{}, true};
-  return cache.all;
+  QJsonObject all;
+  std::string movedTo, reason;
+  switch (ReadSettingsFile(path, &all, &movedTo, &reason)) {
+    case SettingsRead::kRead:
+      unreadable.erase(path);
+      cache = {path, now, all, true};
+      return all;
+    case SettingsRead::kMissing:
+      break;
+    case SettingsRead::kMovedAside:
+      Report("The settings file " + path + " could not be read (" + reason + "). It was moved to " +
+             movedTo + "; the program goes on with default settings.");
+      break;
+    case SettingsRead::kUnreadable:
+      unreadable.insert(path);
+      Report("The settings file " + path + " cannot be read (" + reason +
+             "). It is left as it is; settings changed now are not saved.");
+      break;
+  }
+  cache.valid = false;
+  return {};
 }
 
 bool Save(const QJsonObject &all) {
-  QString path = QString::fromStdString(SettingsFilePath());
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
-  if (!file.commit()) return false;
-  ::chmod(path.toLocal8Bit().constData(), 0600);
-  return true;
+  std::string path = SettingsFilePath();
+  if (unreadable.count(path)) return false;
+  std::string reason;
+  if (WriteSettingsFile(path, all, &reason)) return true;
+  Report("The settings cannot be saved in " + path + " (" + reason + ").");
+  return false;
 }
 
 // The stored spelling of `name` among the keys of `object`, or `name` itself.
@@ -117,11 +142,13 @@ int WriteEntry(int root, const char *key, const char *value, const QJsonObject &
 
 }  // namespace
 
+void SetSettingsProblemReporter(SettingsProblemReporter report) { reporter = report; }
+
 std::string SettingsFilePath() { return chosenPath.empty() ? DefaultPath() : chosenPath; }
 void SetSettingsFilePath(const std::string &path) { chosenPath = path; }
 
-int WT_RegReadString(int root, const char *key, const char *value, char *buf,
-                     std::size_t bufSize, std::size_t *realSize) {
+int WT_RegReadString(int root, const char *key, const char *value, char *buf, std::size_t bufSize,
+                     std::size_t *realSize) {
   if (!buf || bufSize == 0) return REG_ERR_BAD_ARGUMENT;
   buf[0] = '\0';
   QJsonObject entry;
@@ -150,8 +177,7 @@ int WT_RegReadULong(int root, const char *key, const char *value, unsigned long 
 }
 
 int WT_RegWriteULong(int root, const char *key, const char *value, unsigned long number) {
-  QJsonObject entry{{"type", "number"},
-                    {"value", static_cast<qint64>(number & 0xFFFFFFFFul)}};
+  QJsonObject entry{{"type", "number"}, {"value", static_cast<qint64>(number & 0xFFFFFFFFul)}};
   return WriteEntry(root, key, value, entry);
 }
 

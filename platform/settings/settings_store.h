@@ -22,12 +22,19 @@ enum RegError : int {
 // Reads a text value into buf (at most bufSize bytes with the NUL). A text that does not
 // fit leaves buf empty and returns REG_ERR_BUFFER_TOO_SMALL. realSize, when given, gets
 // the stored text's length plus one.
-int WT_RegReadString(int root, const char *key, const char *value, char *buf,
-                     std::size_t bufSize, std::size_t *realSize);
+int WT_RegReadString(int root, const char *key, const char *value, char *buf, std::size_t bufSize,
+                     std::size_t *realSize);
 int WT_RegWriteString(int root, const char *key, const char *value, const char *text);
 int WT_RegReadULong(int root, const char *key, const char *value, unsigned long *number);
 int WT_RegWriteULong(int root, const char *key, const char *value, unsigned long number);
 int WT_RegDeleteValue(int root, const char *key, const char *value);
+
+// A settings file that cannot be parsed is moved aside and the program goes on with
+// defaults; one that cannot be read is left alone and never overwritten; a failed save
+// fails its write. Each such problem is told once per run: on standard error and through
+// the reporter, which the program points at a message popup.
+using SettingsProblemReporter = void (*)(const char *text);
+void SetSettingsProblemReporter(SettingsProblemReporter reporter);
 
 // The file in use (for messages and tests), and a way to point the store elsewhere.
 std::string SettingsFilePath();

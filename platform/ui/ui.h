@@ -122,6 +122,9 @@ int IsCallbackRegistered(const char *name);
 // is matched ignoring letter case). parent 0 makes a top-level panel. Every load gives a
 // fresh instance with the file's values. Returns the handle (> 0) or a UiError.
 int LoadPanel(int parent, const char *fileName, int panelNumber);
+// The last panel-file problem a failed load met: the file, the panel and what is wrong
+// (also printed on standard error when it happened).
+const char *GetPanelFileProblem();
 int NewPanel(int parent, const char *title, int top, int left, int height, int width);
 int DisplayPanel(int panel);
 int HidePanel(int panel);

@@ -111,6 +111,7 @@ std::string ProgramFile(const std::string &name);  // path in the program folder
 
 // ---- panel file ------------------------------------------------------------------------
 int LoadPanelFromFile(int parent, const char *fileName, int panelNumber);
+const char *PanelFileProblem();
 
 // ---- popups -----------------------------------------------------------------------------
 std::vector<int> &PopupStack();

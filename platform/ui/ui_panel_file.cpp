@@ -22,6 +22,24 @@
 namespace ui {
 namespace {
 
+// Sizes no real panel comes near; a file asking for more is refused before anything is
+// built, so a damaged number cannot freeze the start for seconds.
+constexpr int kMaxTableRows = 10000;
+constexpr int kMaxTableColumns = 256;
+constexpr int kMaxPanelColumns = 16;
+
+std::string lastProblem;
+
+// Every failed load ends here: the problem, naming the file and the panel, is printed on
+// standard error and kept for the caller's message.
+int Problem(int code, const QString &file, int panel, const QString &text) {
+  QString line = panel > 0 ? QString("%1: panel %2: %3").arg(file).arg(panel).arg(text)
+                           : QString("%1: %2").arg(file, text);
+  lastProblem = line.toStdString();
+  std::fprintf(stderr, "panel file %s\n", lastProblem.c_str());
+  return code;
+}
+
 struct CachedFile {
   QString path;
   QDateTime modified;
@@ -39,16 +57,24 @@ QString FindPanelFile(const char *fileName) {
   return {};
 }
 
-const QJsonObject *ReadPanelFile(const QString &path) {
+// The file's top level, or nullptr with the problem recorded.
+const QJsonObject *ReadPanelFile(const QString &path, int panel) {
   QFileInfo info(path);
   if (cache.path == path && cache.modified == info.lastModified()) return &cache.root;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  if (!file.open(QIODevice::ReadOnly)) {
+    Problem(UIE_FILE, path, panel, "cannot be read: " + file.errorString());
+    return nullptr;
+  }
   QJsonParseError error{};
   QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-  if (!doc.isObject()) {
-    std::fprintf(stderr, "%s: %s at offset %d\n", path.toLocal8Bit().constData(),
-                 error.errorString().toLocal8Bit().constData(), static_cast<int>(error.offset));
+  if (error.error != QJsonParseError::NoError) {
+    Problem(UIE_FILE, path, panel,
+            QString("%1 at offset %2").arg(error.errorString()).arg(error.offset));
+    return nullptr;
+  }
+  if (!doc.isObject() || !doc.object().value("panels").isArray()) {
+    Problem(UIE_FILE, path, panel, "holds no list of panels");
     return nullptr;
   }
   cache = {path, info.lastModified(), doc.object()};
@@ -56,14 +82,19 @@ const QJsonObject *ReadPanelFile(const QString &path) {
 }
 
 const std::map<QString, UiCtrlKind> &KindNames() {
-  static const std::map<QString, UiCtrlKind> names = {
-      {"numeric", CTRL_NUMERIC},         {"ring", CTRL_RING},
-      {"string", CTRL_STRING},           {"password", CTRL_PASSWORD},
-      {"text_message", CTRL_TEXT_MSG},   {"text_box", CTRL_TEXT_BOX},
-      {"binary_switch", CTRL_BINARY_SWITCH}, {"led", CTRL_LED},
-      {"picture", CTRL_PICTURE},         {"table", CTRL_TABLE},
-      {"graph", CTRL_GRAPH},             {"timer", CTRL_TIMER},
-      {"command_button", CTRL_COMMAND_BUTTON}};
+  static const std::map<QString, UiCtrlKind> names = {{"numeric", CTRL_NUMERIC},
+                                                      {"ring", CTRL_RING},
+                                                      {"string", CTRL_STRING},
+                                                      {"password", CTRL_PASSWORD},
+                                                      {"text_message", CTRL_TEXT_MSG},
+                                                      {"text_box", CTRL_TEXT_BOX},
+                                                      {"binary_switch", CTRL_BINARY_SWITCH},
+                                                      {"led", CTRL_LED},
+                                                      {"picture", CTRL_PICTURE},
+                                                      {"table", CTRL_TABLE},
+                                                      {"graph", CTRL_GRAPH},
+                                                      {"timer", CTRL_TIMER},
+                                                      {"command_button", CTRL_COMMAND_BUTTON}};
   return names;
 }
 
@@ -73,17 +104,12 @@ bool TakesWholeRow(UiCtrlKind kind) {
 }
 
 // Checks every callback name of a panel before anything is built, so a panel never
-// comes up half-bound.
-bool CheckCallbacks(const QJsonObject &spec, int number) {
-  bool ok = true;
+// comes up half-bound. The problem names the first unknown one.
+bool CheckCallbacks(const QJsonObject &spec, QString *problem) {
   auto check = [&](const QJsonObject &o, const char *what, bool bound) {
     QString name = o.value("callback").toString();
-    if (!name.isEmpty() && !bound) {
-      std::fprintf(stderr,
-                   "panel file: panel %d: %s callback '%s' is not a %s function of the program\n",
-                   number, what, name.toUtf8().constData(), what);
-      ok = false;
-    }
+    if (!name.isEmpty() && !bound && problem->isEmpty())
+      *problem = QString("%1 callback '%2' is not a %1 function of the program").arg(what, name);
   };
   auto name = [](const QJsonObject &o) { return o.value("callback").toString().toStdString(); };
   check(spec, "panel", LookupPanelCallback(name(spec)) != nullptr);
@@ -92,7 +118,13 @@ bool CheckCallbacks(const QJsonObject &spec, int number) {
   for (const auto &m : spec.value("menubar").toObject().value("menus").toArray())
     for (const auto &item : m.toObject().value("items").toArray())
       check(item.toObject(), "menu", LookupMenuCallback(name(item.toObject())) != nullptr);
-  return ok;
+  return problem->isEmpty();
+}
+
+bool Within(const QJsonObject &o, const char *key, int low, int high) {
+  if (!o.contains(key)) return true;
+  double v = o.value(key).toDouble(-1);
+  return v >= low && v <= high;
 }
 
 void BuildMenuBar(Panel &panel, const QJsonObject &spec, QVBoxLayout *layout) {
@@ -224,12 +256,25 @@ void BuildBody(Panel &panel, const QJsonObject &spec) {
   }
 }
 
-bool ValidControls(const QJsonObject &spec, int number) {
+bool ValidControls(const QJsonObject &spec, QString *problem) {
+  if (!Within(spec, "columns", 0, kMaxPanelColumns)) {
+    *problem = QString("a panel of more than %1 columns").arg(kMaxPanelColumns);
+    return false;
+  }
   for (const auto &c : spec.value("controls").toArray()) {
-    QString type = c.toObject().value("type").toString();
+    QJsonObject cs = c.toObject();
+    QString type = cs.value("type").toString();
+    int number = cs.value("number").toInt();
     if (!KindNames().count(type)) {
-      std::fprintf(stderr, "panel file: panel %d: unknown control type '%s'\n", number,
-                   type.toUtf8().constData());
+      *problem = QString("control %1: unknown control type '%2'").arg(number).arg(type);
+      return false;
+    }
+    if (!Within(cs, "rows", 0, kMaxTableRows) || !Within(cs, "columns", 0, kMaxTableColumns) ||
+        cs.value("column_labels").toArray().size() > kMaxTableColumns) {
+      *problem = QString("control %1: a table beyond %2 rows or %3 columns")
+                     .arg(number)
+                     .arg(kMaxTableRows)
+                     .arg(kMaxTableColumns);
       return false;
     }
   }
@@ -240,8 +285,13 @@ bool ValidControls(const QJsonObject &spec, int number) {
 
 int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
   if (parent != 0 && !FindPanel(parent)) return UIE_BAD_HANDLE;
+  const QString name = FromUtf8(fileName);
   QString path = FindPanelFile(fileName);
-  const QJsonObject *root = path.isEmpty() ? nullptr : ReadPanelFile(path);
+  if (path.isEmpty()) {
+    return Problem(UIE_FILE, name, panelNumber,
+                   "not found in " + QString::fromStdString(GetProjectDir()));
+  }
+  const QJsonObject *root = ReadPanelFile(path, panelNumber);
   if (!root) return UIE_FILE;
   QJsonObject spec;
   for (const auto &p : root->value("panels").toArray()) {
@@ -250,9 +300,10 @@ int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
       break;
     }
   }
-  if (spec.isEmpty()) return UIE_NO_SUCH_PANEL;
-  if (!CheckCallbacks(spec, panelNumber)) return UIE_BAD_CALLBACK;
-  if (!ValidControls(spec, panelNumber)) return UIE_FILE;
+  if (spec.isEmpty()) return Problem(UIE_NO_SUCH_PANEL, path, panelNumber, "no such panel");
+  QString problem;
+  if (!CheckCallbacks(spec, &problem)) return Problem(UIE_BAD_CALLBACK, path, panelNumber, problem);
+  if (!ValidControls(spec, &problem)) return Problem(UIE_FILE, path, panelNumber, problem);
 
   auto owned = std::make_unique<Panel>();
   owned->number = panelNumber;
@@ -269,6 +320,10 @@ int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
   return panel.handle;
 }
 
+const char *PanelFileProblem() { return lastProblem.c_str(); }
+
 QWidget *NewPanelWindow(int handle, QWidget *parent) { return new PanelWindow(handle, parent); }
 
 }  // namespace ui
+
+const char *GetPanelFileProblem() { return ui::PanelFileProblem(); }

@@ -1,10 +1,20 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <string>
-
 #include "platform/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -64,6 +74,153 @@ TEST_F(SettingsStore, FileIsPrivateToTheUserAndSurvivesAReload) {
   unsigned long number = 0;
   EXPECT_EQ(WT_RegReadULong(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\GSM", "Extra_timeout", &number), 0);
   EXPECT_EQ(number, 0xFFFFFFFFul);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> reports;
+void Remember(const char *text) { reports.push_back(text); }
+
+std::string Contents(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files beside `path` whose names begin with its own name and `mark`.
+std::vector<std::string> Beside(const std::string &path, const std::string &mark) {
+  std::vector<std::string> found;
+  const fs::path p(path);
+  for (const auto &entry : fs::directory_iterator(p.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(p.filename().string() + mark, 0) == 0) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+class DamagedSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SettingsFilePath();
+    folder_ = ::testing::TempDir() + "zorvek1-damaged-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char &c : folder_)
+      if (c == '/') c = '_';
+    folder_ = "/" + folder_.substr(1);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    path_ = folder_ + "/settings.json";
+    SetSettingsFilePath(path_);
+    reports.clear();
+    SetSettingsProblemReporter(Remember);
+  }
+  void TearDown() override {
+    SetSettingsProblemReporter(nullptr);
+    SetSettingsFilePath(previous_);
+    fs::remove_all(folder_);
+  }
+  std::string folder_, path_, previous_;
+};
+
+struct Damage {
+  const char *name;
+  std::string bytes;
+};
+
+void PrintTo(const Damage &d, std::ostream *os) { *os << d.name; }
+
+class DamagedSettingsFile : public DamagedSettings, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSettingsFile, IsMovedAsideWholeAndTheOperatorToldOnce) {
+  { std::ofstream(path_, std::ios::binary) << GetParam().bytes; }
+  char text[64];
+  EXPECT_EQ(
+      WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Ports", "COM3", text, sizeof text, nullptr),
+      REG_ERR_NO_KEY);
+  EXPECT_EQ(WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", text,
+                             sizeof text, nullptr),
+            REG_ERR_NO_KEY);
+
+  const auto aside = Beside(path_, ".damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Contents(aside[0]), GetParam().bytes) << "every byte of the damaged file is kept";
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(aside[0]), std::string::npos) << reports[0];
+
+  // Defaults from here on; the first save makes a new file and keeps the damaged one.
+  EXPECT_EQ(WT_RegWriteString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", "2"), 0);
+  EXPECT_EQ(Contents(aside[0]), GetParam().bytes);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettingsFile,
+    ::testing::Values(Damage{"empty", ""},
+                      Damage{
+                          "truncated",
+                          "{\"HKLM\\\\SOFTWARE\\\\Zorvek1\\\\Ports\": {\"COM3\": {\"type\": \"str"},
+                      Damage{"not_an_object", "[\"HKLM\\\\SOFTWARE\\\\Zorvek1\\\\Ports\"]"},
+                      Damage{"garbage", std::string("\x7f\x45\x4c\x46\x00\xff\xfe", 7)}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(DamagedSettings, AFileThatCannotBeReadIsToldAndNeverOverwritten) {
+  fs::create_directories(path_);  // reading a folder fails whoever runs the test
+  char text[8];
+  EXPECT_EQ(WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", text,
+                             sizeof text, nullptr),
+            REG_ERR_NO_KEY);
+  EXPECT_EQ(WT_RegWriteString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", "2"),
+            REG_ERR_FILE);
+  EXPECT_TRUE(fs::is_directory(path_));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(path_), std::string::npos);
+  EXPECT_NE(reports[0].find("cannot be read"), std::string::npos) << reports[0];
+}
+
+TEST_F(DamagedSettings, AFolderThatCannotBeWrittenIsTold) {
+  { std::ofstream(folder_ + "/plain-file") << "x"; }
+  SetSettingsFilePath(folder_ + "/plain-file/settings.json");
+  EXPECT_EQ(WT_RegWriteULong(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\GSM", "Extra_timeout", 3),
+            REG_ERR_FILE);
+  EXPECT_EQ(WT_RegWriteULong(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\GSM", "Extra_timeout", 4),
+            REG_ERR_FILE);
+  ASSERT_EQ(reports.size(), 1u) << "told once";
+  EXPECT_NE(reports[0].find("cannot be saved"), std::string::npos) << reports[0];
+}
+
+TEST_F(DamagedSettings, SavesLeaveNoTemporaryAndClearOnesAKilledSaveLeft) {
+  const std::string stray = path_ + ".saving-" + std::to_string(std::numeric_limits<int>::max());
+  const std::string running = path_ + ".saving-" + std::to_string(getppid());
+  { std::ofstream(stray) << "{"; }
+  { std::ofstream(running) << "{"; }
+  ASSERT_EQ(WT_RegWriteString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", "3"), 0);
+  EXPECT_FALSE(fs::exists(stray)) << "its process is gone";
+  EXPECT_TRUE(fs::exists(running)) << "another running save is left alone";
+  fs::remove(running);
+  EXPECT_TRUE(Beside(path_, ".saving-").empty());
+}
+
+TEST_F(DamagedSettings, TheFileNeverExistsWithAnotherModeThanOwnerOnly) {
+  // Watch the folder while saves run: every file that appears in it, the temporary one
+  // included, must already be owner-only when it is seen.
+  const mode_t previousMask = umask(0);
+  std::atomic<bool> done{false};
+  std::set<unsigned> modes;
+  std::thread watcher([&] {
+    while (!done) {
+      for (const auto &entry : fs::directory_iterator(folder_)) {
+        struct stat info {};
+        if (stat(entry.path().c_str(), &info) == 0) modes.insert(info.st_mode & 0777);
+      }
+    }
+  });
+  for (unsigned long n = 0; n < 200; ++n)
+    ASSERT_EQ(WT_RegWriteULong(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\GSM", "Extra_timeout", n), 0);
+  done = true;
+  watcher.join();
+  umask(previousMask);
+  EXPECT_EQ(modes, std::set<unsigned>{0600});
 }
 
 }  // namespace
