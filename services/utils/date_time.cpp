@@ -10,7 +10,7 @@ std::tm BrokenDown(int day, int month, int year, int hour, int minute, int secon
   t.tm_hour = hour;
   t.tm_min = minute;
   t.tm_sec = second;
-  t.tm_isdst = 1;
+  t.tm_isdst = -1;  // the C library knows whether summer time applies on that date
   return t;
 }
 

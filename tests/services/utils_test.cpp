@@ -305,6 +305,37 @@ TEST(Dates, SummerTimeDatesPassInANorthernZoneToo) {
   EXPECT_EQ(t, 1594800000);  // 08:00 UTC
 }
 
+// Every valid date is valid in every zone, winter or summer, and converts to the instant
+// its wall-clock time names there, and back to the same wall-clock time.
+TEST(Dates, WinterAndSummerInZonesWithSummerTime) {
+  struct Case {
+    const char *zone;
+    int day, month, hour;
+    std::time_t utc;
+  };
+  const Case cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 15, 1, 12, 1768474800},  // winter: 11:00 UTC
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 15, 7, 12, 1784109600},  // summer: 10:00 UTC
+      {kSouthernSummerZone, 15, 7, 12, 1784080800},           // southern winter: 02:00 UTC
+      {kSouthernSummerZone, 15, 1, 12, 1768438800},           // southern summer: 01:00 UTC
+  };
+  for (const Case &c : cases) {
+    ZoneGuard zone(c.zone);
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.day) + "/" + std::to_string(c.month));
+    EXPECT_EQ(Quorin_GEN_Fecha_Correcta(c.day, c.month, 2026, c.hour, 0, 0), 0);
+    std::time_t t = 0;
+    Quorin_GEN_fecha_a_time_t(c.day, c.month, 2026, c.hour, 0, 0, &t);
+    EXPECT_EQ(t, c.utc);
+    int day = 0, month = 0, year = 0, hour = 0, minute = -1, second = -1, weekday = -1;
+    Quorin_GEN_time_t_a_fecha(c.utc, &day, &month, &year, &hour, &minute, &second, &weekday);
+    EXPECT_EQ(hour, c.hour);
+    EXPECT_EQ(day, c.day);
+  }
+  // The hour that summer time skips does not exist.
+  ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(Quorin_GEN_Fecha_Correcta(29, 3, 2026, 2, 30, 0), -1);
+}
+
 TEST(Dates, ConversionsBothWays) {
   ZoneGuard zone(kSouthernSummerZone);
   std::time_t t = 0;
