@@ -77,15 +77,35 @@ int SetModemLine(int port, int line, int on) {
 
 }  // namespace
 
+namespace {
+
+// The device a port's mapping names, whatever its length: empty when there is no
+// mapping, false when there is one that cannot be read as a device path.
+bool MappedDevice(int port, std::string *device) {
+  device->clear();
+  std::size_t size = 0;
+  char probe[1];
+  int status = WT_RegReadString(REGKEY_HKLM, kPortsKey, ComValueName(port).c_str(), probe,
+                                sizeof probe, &size);
+  if (status == REG_ERR_NO_KEY || status == REG_ERR_NO_VALUE) return true;
+  if (status == REG_OK) return true;  // an empty mapping: the default device
+  if (status != REG_ERR_BUFFER_TOO_SMALL) return false;
+  std::string text(size, '\0');
+  if (WT_RegReadString(REGKEY_HKLM, kPortsKey, ComValueName(port).c_str(), text.data(), size,
+                       nullptr) != REG_OK)
+    return false;
+  text.resize(size - 1);
+  *device = text;
+  return true;
+}
+
+}  // namespace
+
 std::string ComPortDevice(int port) {
   if (!ValidNumber(port)) return {};
-  char device[256] = "";
-  if (WT_RegReadString(REGKEY_HKLM, kPortsKey, ComValueName(port).c_str(), device, sizeof device,
-                       nullptr) == REG_OK &&
-      device[0] != '\0') {
-    return device;
-  }
-  return "/dev/ttyS" + std::to_string(port - 1);
+  std::string device;
+  if (!MappedDevice(port, &device)) return {};
+  return device.empty() ? "/dev/ttyS" + std::to_string(port - 1) : device;
 }
 
 int SetComPortDevice(int port, const std::string &device) {
@@ -112,7 +132,9 @@ int OpenComConfig(int port, const char *deviceName, long baudRate, int parity, i
   }
   if (ports[port].fd >= 0) CloseCom(port);
 
+  // A mapping that cannot be used fails the open; it never falls back on another device.
   std::string device = (deviceName && deviceName[0]) ? deviceName : ComPortDevice(port);
+  if (device.empty()) return Fail(RS232_ERR_OPEN_FAILED);
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Fail(errno == EBUSY ? RS232_ERR_BUSY : RS232_ERR_OPEN_FAILED);
   if (!isatty(fd)) {

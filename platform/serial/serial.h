@@ -26,7 +26,7 @@ enum Rs232Error : int {
 enum ComParity : int { COM_PARITY_NONE = 0, COM_PARITY_ODD = 1, COM_PARITY_EVEN = 2 };
 
 // The device path that port n opens (for the port selector and messages); an empty text
-// for a number outside 1..kMaxComPort.
+// for a number outside 1..kMaxComPort or a mapping that cannot be read.
 std::string ComPortDevice(int port);
 // Stores the device of port n in the settings store (tests point ports at pseudo-terminals).
 // Returns 0 or a negative code.

@@ -6,9 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/serial/serial.h"
+#include "platform/settings/settings_store.h"
 
 long TerminalOutputSpeed(int fd);  // serial_speed_probe.cpp
 
@@ -50,6 +52,31 @@ TEST_F(SerialPort, PortNumbersMapToDevices) {
   EXPECT_EQ(ComPortDevice(1), "/dev/ttyS0");
   EXPECT_EQ(ComPortDevice(0), "");
   EXPECT_EQ(ComPortDevice(99), "");
+}
+
+TEST_F(SerialPort, AMappingIsOpenedAsItIsOrNotAtAll) {
+  // A device path far longer than any fixed buffer, reaching the pseudo-terminal through a
+  // folder of a long name and a link.
+  std::string folder =
+      ::testing::TempDir() + "zorvek1-" + std::to_string(getpid()) + "-" + std::string(200, 'd');
+  std::filesystem::create_directories(folder);
+  const std::string longPath = folder + "/" + std::string(120, 'p');
+  std::filesystem::create_symlink(device_, longPath);
+  ASSERT_GT(longPath.size(), 300u);
+  ASSERT_EQ(SetComPortDevice(kPort, longPath), 0);
+  EXPECT_EQ(ComPortDevice(kPort), longPath);
+  ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
+  EXPECT_EQ(ComWrt(kPort, "long", 4), 4);
+  char got[8] = {};
+  EXPECT_EQ(read(master_, got, sizeof got), 4) << "the mapped device, no other";
+  CloseCom(kPort);
+  std::filesystem::remove_all(folder);
+
+  // A mapping that is no device path at all fails the open with its plain message.
+  ASSERT_EQ(WT_RegWriteULong(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Ports", "COM11", 7), 0);
+  EXPECT_EQ(ComPortDevice(kPort), "");
+  EXPECT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), RS232_ERR_OPEN_FAILED);
+  EXPECT_STREQ(GetRS232ErrorString(ReturnRS232Err()), "Unable to open the port's device");
 }
 
 TEST_F(SerialPort, ReadDeadlineCoversTheWholeReadAndReturnsWhatCame) {
