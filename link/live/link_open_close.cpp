@@ -5,12 +5,23 @@
 namespace {
 constexpr int kQueueSize = 4096;
 constexpr int kFirstTcpPort = 99;
+// The COM port the live link holds open now; `Puerto` keeps its number after a close.
+int openComPort = 0;
 }  // namespace
+
+int Quorin_Puerto_Enlace_Abierto() { return openComPort; }
+
+void Quorin_Enlace_Pierde_Puerto(int puerto) {
+  if (puerto == openComPort) openComPort = 0;
+}
 
 int Quorin_Abrir_Puerto(int puerto, int velocidad, int bits, int paridad, int stops,
                         std::uint16_t tcpPuerto, const char *ip) {
   if (puerto < kFirstTcpPort) {
-    return OpenComConfig(puerto, "", velocidad, paridad, bits, stops, kQueueSize, kQueueSize);
+    Quorin_Enlace_Pierde_Puerto(puerto);  // a reopen closes it first
+    int status = OpenComConfig(puerto, "", velocidad, paridad, bits, stops, kQueueSize, kQueueSize);
+    if (status == 0) openComPort = puerto;
+    return status;
   }
   // A second open without a close in between would leave the first connection behind.
   if (TCP_handle != 0) DisconnectFromTCPServer(TCP_handle);
@@ -25,6 +36,7 @@ int Quorin_Cerrar_Puerto(int puerto) {
   if (puerto >= kFirstTcpPort) {
     DisconnectFromTCPServer(TCP_handle);
   } else {
+    Quorin_Enlace_Pierde_Puerto(puerto);
     CloseCom(puerto);
   }
   return 0;

@@ -27,6 +27,11 @@ extern unsigned char buffer_rx_tcp[kTcpRxBufferSize];
 int Quorin_Abrir_Puerto(int puerto, int velocidad, int bits, int paridad, int stops,
                         std::uint16_t tcpPuerto, const char *ip);
 int Quorin_Cerrar_Puerto(int puerto);
+// The COM port the live link holds open now, 0 when it holds none (`Puerto` keeps the
+// number of the last one after a close).
+int Quorin_Puerto_Enlace_Abierto();
+// Another user of the port (a modem call) has reopened it: the live link no longer holds it.
+void Quorin_Enlace_Pierde_Puerto(int puerto);
 int Quorin_TCP_Cliente(unsigned int handle, int event, int error, void *callbackData);
 int Quorin_Abrir_Puerto_TCPIP();
 int Quorin_Cerrar_Puerto_TCPIP();

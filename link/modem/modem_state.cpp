@@ -20,7 +20,10 @@ constexpr double kHangUpPause = 0.1;
 
 }  // namespace
 
-void ModemTakesPort(int port) { ownedPort = port; }
+void ModemTakesPort(int port) {
+  ownedPort = port;
+  Quorin_Enlace_Pierde_Puerto(port);
+}
 
 void Quorin_Colgar_Modem() {
   if (modem_conectado && ownedPort != 0) {
@@ -38,9 +41,8 @@ void Quorin_Colgar_Modem() {
 int Quorin_Estado_del_Modem() { return modem_conectado; }
 
 void Quorin_Colgar_Modem_Bandeja() {
-  // The live link's port number cannot be told apart from a modem port the live link has
-  // since reopened, so that number is left to the connection switch.
-  const bool liveLinkPort = Puerto >= 1 && Puerto <= kMaxComPort && ownedPort == Puerto;
-  if (liveLinkPort) ownedPort = 0;
+  // A port the live link has reopened since the call is the live link's now; the connection
+  // switch closes it. Any other port the call holds is closed here.
+  if (ownedPort != 0 && ownedPort == Quorin_Puerto_Enlace_Abierto()) ownedPort = 0;
   Quorin_Colgar_Modem();
 }

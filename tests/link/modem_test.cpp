@@ -585,13 +585,41 @@ TEST_F(ModemCall, TrayHangUpLeavesAPortTheLiveLinkHasTakenOver) {
   ASSERT_EQ(Dial("5551234"), 9600);
   // The connection switch opens the same port for the live link, which reopens it.
   Puerto = kModemPort;
-  ASSERT_EQ(OpenComConfig(kModemPort, "", 19200, 0, 8, 1, 4096, 4096), 0);
+  ASSERT_EQ(Quorin_Abrir_Puerto(kModemPort, 19200, 8, 0, 1, 0, ""), 0);
 
   TraySimulateEvent(icono_modem_barra_tareas, EVENT_TRAY_MENU_ITEM, 3);
 
   EXPECT_TRUE(ComIsOpen(kModemPort));
   EXPECT_EQ(modem_conectado, 0);
   EXPECT_EQ(ModemIcon(), "phone_c.ico");
+  Quorin_Cerrar_Puerto(kModemPort);
+}
+
+TEST_F(ModemCall, TrayHangUpEndsACallOnAPortTheLiveLinkUsedBefore) {
+  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  // The live link ran on this port and was switched off; its port number stays.
+  Puerto = kModemPort;
+  ASSERT_EQ(Quorin_Abrir_Puerto(kModemPort, 19200, 8, 0, 1, 0, ""), 0);
+  Quorin_Cerrar_Puerto(kModemPort);
+  ASSERT_EQ(OpenComConfig(kModemPort, "", 9600, 0, 8, 1, 512, 512), 0);
+  ASSERT_EQ(Dial("5551234"), 9600);
+
+  TraySimulateEvent(icono_modem_barra_tareas, EVENT_TRAY_MENU_ITEM, 3);
+
+  ExpectHungUp();
+}
+
+TEST_F(ModemCall, ACallThatReopensTheLiveLinksPortIsHungUpFromTheTray) {
+  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  Puerto = kModemPort;
+  ASSERT_EQ(Quorin_Abrir_Puerto(kModemPort, 19200, 8, 0, 1, 0, ""), 0);
+  // The call opens the port again after the live link: it is the call's now.
+  ASSERT_EQ(OpenComConfig(kModemPort, "", 9600, 0, 8, 1, 512, 512), 0);
+  ASSERT_EQ(Dial("5551234"), 9600);
+
+  TraySimulateEvent(icono_modem_barra_tareas, EVENT_TRAY_MENU_ITEM, 3);
+
+  ExpectHungUp();
 }
 
 }  // namespace
