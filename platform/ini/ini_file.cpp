@@ -150,9 +150,11 @@ struct IniFile {
       if (line.empty() || line.front() == ';') continue;
       if (line.front() == '[') {
         std::size_t close = line.rfind(']');
-        if (close != std::string_view::npos && close > 0 && Trim(line.substr(close + 1)).empty()) {
+        if (close != std::string_view::npos && close > 0) {
+          // A header with text after its last "]" is ignored, never read as an item.
           std::string_view name = Trim(line.substr(1, close - 1));
-          if (!name.empty()) sections.push_back(Section{std::string(name), {}});
+          if (!name.empty() && Trim(line.substr(close + 1)).empty())
+            sections.push_back(Section{std::string(name), {}});
           continue;
         }
       }
