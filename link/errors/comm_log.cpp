@@ -8,7 +8,8 @@
 #include "services/texts/text_table.h"
 #include "services/utils/date_text.h"
 
-std::string CommLogPath() { return JoinPath(GetProjectDir(), kCommLogName); }
+// In the folder the program runs in, which may differ from the program's own folder.
+std::string CommLogPath() { return kCommLogName; }
 
 void AppendCommLog(const char *message) {
   char date[kDateTextSize] = "";

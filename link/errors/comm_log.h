@@ -1,4 +1,4 @@
-// The link-error log, "comm.log" in the program folder.
+// The link-error log, "comm.log" in the folder the program runs in.
 #pragma once
 
 #include <string>

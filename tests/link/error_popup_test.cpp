@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "link/errors/comm_log.h"
@@ -62,6 +63,9 @@ TEST_F(ErrorPopup, LogLineHasDateTimeAndTheMessageOnOneLine) {
   EXPECT_EQ(log.substr(19, log.find('\n') - 19), " T24 (:3)");
   EXPECT_NE(log.find(" T25 without a line break\n"), std::string::npos);
   EXPECT_NE(log.find(" T23 two breaks  \n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/comm.log"))
+      << "in the folder the program runs in";
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/program/comm.log"));
 }
 
 TEST_F(ErrorPopup, OkEndsTheWaitAtOnce) {

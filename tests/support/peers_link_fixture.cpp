@@ -141,11 +141,13 @@ void LinkTest::SetUp() {
   QUORIN_Visualiza_errores_comunicacion = 0;
   UiTest_ClearPopups();
   UiTest_ClearActions();
-  // A folder of this test's own: "comm.log" is written beside the program, and tests run
-  // side by side.
+  // Folders of this test's own, as tests run side by side: the program's folder, and the
+  // one it runs in, where "comm.log" is written.
   folder_ = std::filesystem::temp_directory_path() / ("zorvek1-link-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder_);
-  SetProjectDir(folder_);
+  std::filesystem::create_directories(folder_ + "/program");
+  SetProjectDir(folder_ + "/program");
+  previousDirectory_ = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
 }
 
 void LinkTest::TearDown() {
@@ -154,6 +156,7 @@ void LinkTest::TearDown() {
   QUORIN_Loggea_errores_comunicacion = 0;
   QUORIN_Visualiza_errores_comunicacion = 0;
   SetProjectDir(ZORVEK_BIN_DIR);
+  std::filesystem::current_path(previousDirectory_);
   std::filesystem::remove_all(folder_);
 }
 

@@ -90,4 +90,5 @@ class LinkTest : public ::testing::Test {
   NumberedTexts texts_;
   VirtualTime time_;
   std::string folder_;
+  std::string previousDirectory_;
 };
