@@ -1,6 +1,7 @@
 #include "link/multilink/engine_commands.h"
 
 #include <bit>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
