@@ -18,7 +18,8 @@ struct Line {
 int Read(void *context, unsigned char *bytes, int count) {
   auto *line = static_cast<Line *>(context);
   std::size_t left = line->size - line->at;
-  std::size_t take = static_cast<std::size_t>(count) < left ? static_cast<std::size_t>(count) : left;
+  std::size_t take =
+      static_cast<std::size_t>(count) < left ? static_cast<std::size_t>(count) : left;
   std::memcpy(bytes, line->data + line->at, take);
   line->at += take;
   return static_cast<int>(take);

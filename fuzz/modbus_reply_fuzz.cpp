@@ -8,8 +8,8 @@
 
 #include "link/builders/request_builders.h"
 #include "link/live/link_backend.h"
-#include "link/live/reply_length.h"
 #include "link/live/modbus_exchange.h"
+#include "link/live/reply_length.h"
 #include "link/multilink/engine_exchange.h"
 #include "link/multilink/multilink_engine.h"
 
@@ -24,7 +24,8 @@ Peer peer;
 
 int PeerRead(EngineCall &, unsigned char *bytes, int count) {
   std::size_t left = peer.size - peer.at;
-  std::size_t take = static_cast<std::size_t>(count) < left ? static_cast<std::size_t>(count) : left;
+  std::size_t take =
+      static_cast<std::size_t>(count) < left ? static_cast<std::size_t>(count) : left;
   std::memcpy(bytes, peer.data + peer.at, take);
   peer.at += take;
   return static_cast<int>(take);
@@ -80,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     unsigned char engineRequest[16];
     std::memcpy(engineRequest, request, sizeof engineRequest);
     unsigned char reply[kEngineReplySize];
-    EngineCall call{1,  engineRequest, 6,     reply, kEngineReplySize, 9600, "", 0, false,
-                    true, 0,           "",    0,     0,                0.0};
+    EngineCall call{
+        1, engineRequest, 6, reply, kEngineReplySize, 9600, "", 0, false, true, 0, "", 0, 0, 0.0};
     ReadEngineModbusReply(call, wire);
   }
   return 0;

@@ -134,8 +134,8 @@ int ReadOneMeter(int port, int page, int serial, int *value, int showErrors) {
 
 void CZ_CodigoAcceso(char *out) {
   char stored[kRegTextSize] = "";
-  const bool usable = Quorin_GEN_Leer_char_REG("CZ2000", "AccessCode", stored) == 0 &&
-                      CodeAcceptable(stored);
+  const bool usable =
+      Quorin_GEN_Leer_char_REG("CZ2000", "AccessCode", stored) == 0 && CodeAcceptable(stored);
   std::snprintf(out, kCodeLength + 1, "%s", usable ? stored : kDefaultCode);
   std::memset(stored, 0, sizeof stored);
 }

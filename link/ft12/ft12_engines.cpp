@@ -19,10 +19,10 @@ struct BaudTimeout {
   int baud;
   double seconds;
 };
-constexpr BaudTimeout kTimeouts[] = {
-    {300, 5.5},   {600, 4.5},   {1200, 3.5},  {2400, 2.5},  {4800, 1.5},   {9600, 1.0},
-    {14400, 0.5}, {19200, 0.5}, {28800, 0.3}, {38400, 0.3}, {56000, 0.3},  {57600, 0.3},
-    {115200, 0.3}};
+constexpr BaudTimeout kTimeouts[] = {{300, 5.5},   {600, 4.5},   {1200, 3.5},  {2400, 2.5},
+                                     {4800, 1.5},  {9600, 1.0},  {14400, 0.5}, {19200, 0.5},
+                                     {28800, 0.3}, {38400, 0.3}, {56000, 0.3}, {57600, 0.3},
+                                     {115200, 0.3}};
 constexpr double kOtherTimeout = 5.5;
 constexpr double kVariableAt9600 = 1.2;
 constexpr double kLinkReplyPause = 0.05;
@@ -85,8 +85,7 @@ int Run(Exchange &x) {
     }
     int received = 0;
     int expected = 0;
-    const int read = Ft12ReadReply(x.kind, ReadLine, &x, ShowReply,
-                                   x.reply, &received, &expected);
+    const int read = Ft12ReadReply(x.kind, ReadLine, &x, ShowReply, x.reply, &received, &expected);
     if (expected > 0) EngineDumpReply(x.reply, received, expected);
     if (read != FT12_READ_OK) {
       SetTrafficLight(kLightFailure);
@@ -155,9 +154,9 @@ double Ft12BaseTimeout(int baud, bool variableEngine) {
 }
 
 int Quorin_TransmitirDatos_Tipo_3_Fijo_rta_enlace(int port, int function, int address,
-                                                  unsigned char *reply, int baud,
-                                                  char *telefono, int showErrors, int parity,
-                                                  int dataBits, int stopBits) {
+                                                  unsigned char *reply, int baud, char *telefono,
+                                                  int showErrors, int parity, int dataBits,
+                                                  int stopBits) {
   TakeFcb();
   unsigned char frame[kFt12FixedFrameLength];
   Ft12BuildFixed(Control(0x40, function), address, frame);
@@ -166,10 +165,9 @@ int Quorin_TransmitirDatos_Tipo_3_Fijo_rta_enlace(int port, int function, int ad
                    Ft12BaseTimeout(baud, false));
 }
 
-int Quorin_TransmitirDatos_Tipo_3_Fijo(int port, int function, int address,
-                                       unsigned char *reply, int baud, char *telefono,
-                                       int showErrors, int parity, int dataBits, int stopBits,
-                                       double extraTimeout) {
+int Quorin_TransmitirDatos_Tipo_3_Fijo(int port, int function, int address, unsigned char *reply,
+                                       int baud, char *telefono, int showErrors, int parity,
+                                       int dataBits, int stopBits, double extraTimeout) {
   const int fcb = TakeFcb();
   unsigned char frame[kFt12FixedFrameLength];
   Ft12BuildFixed(Control(0x50 + 32 * fcb, function), address, frame);
@@ -178,18 +176,18 @@ int Quorin_TransmitirDatos_Tipo_3_Fijo(int port, int function, int address,
                    Ft12BaseTimeout(baud, false) + extraTimeout);
 }
 
-int Quorin_TransmitirDatos_Tipo_3_Variable(int port, int address, const unsigned char *data,
-                                           int n, int baud, char *telefono, int showErrors,
-                                           int parity, int dataBits, int stopBits) {
+int Quorin_TransmitirDatos_Tipo_3_Variable(int port, int address, const unsigned char *data, int n,
+                                           int baud, char *telefono, int showErrors, int parity,
+                                           int dataBits, int stopBits) {
   const int fcb = TakeFcb();
   static unsigned char frame[kFrameBuffer];
   const int frameLength =
       Ft12BuildVariable(Control(0x53 + 32 * fcb, 0), address, data, n, frame, kFrameBuffer);
   if (frameLength < 0) return 1;
   unsigned char acknowledgement[kFt12AckLength] = {};
-  const int result = RunOnLine({port, baud, telefono, showErrors, parity, dataBits, stopBits},
-                               frame, frameLength, Ft12Reply::kAcknowledgement, acknowledgement,
-                               Ft12BaseTimeout(baud, true));
+  const int result =
+      RunOnLine({port, baud, telefono, showErrors, parity, dataBits, stopBits}, frame, frameLength,
+                Ft12Reply::kAcknowledgement, acknowledgement, Ft12BaseTimeout(baud, true));
   if (result != 0) return result;
   if (!Ft12IsAcknowledgement(acknowledgement, address)) {
     ShowMessage(showErrors, 24, nullptr);

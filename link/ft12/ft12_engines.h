@@ -8,20 +8,19 @@ extern int fcb_enlace;
 
 // Fixed frame 0x40 + function, no frame-count bit; reads a 6-byte link reply.
 int Quorin_TransmitirDatos_Tipo_3_Fijo_rta_enlace(int port, int function, int address,
-                                                  unsigned char *reply, int baud,
-                                                  char *telefono, int showErrors, int parity,
-                                                  int dataBits, int stopBits);
+                                                  unsigned char *reply, int baud, char *telefono,
+                                                  int showErrors, int parity, int dataBits,
+                                                  int stopBits);
 // Fixed frame 0x50 + function + 32 x FCB; reads a variable-length reply into reply (at
 // least kFt12MaxReply bytes).
-int Quorin_TransmitirDatos_Tipo_3_Fijo(int port, int function, int address,
-                                       unsigned char *reply, int baud, char *telefono,
-                                       int showErrors, int parity, int dataBits, int stopBits,
-                                       double extraTimeout);
+int Quorin_TransmitirDatos_Tipo_3_Fijo(int port, int function, int address, unsigned char *reply,
+                                       int baud, char *telefono, int showErrors, int parity,
+                                       int dataBits, int stopBits, double extraTimeout);
 // Variable frame 0x53 + 32 x FCB with n (0..252) bytes of user data; more than 252 bytes
 // cannot be framed and give 1 with nothing sent.
-int Quorin_TransmitirDatos_Tipo_3_Variable(int port, int address, const unsigned char *data,
-                                           int n, int baud, char *telefono, int showErrors,
-                                           int parity, int dataBits, int stopBits);
+int Quorin_TransmitirDatos_Tipo_3_Variable(int port, int address, const unsigned char *data, int n,
+                                           int baud, char *telefono, int showErrors, int parity,
+                                           int dataBits, int stopBits);
 
 // The reply time-out of a baud rate before its additions, in seconds.
 double Ft12BaseTimeout(int baud, bool variableEngine);

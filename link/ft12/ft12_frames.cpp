@@ -49,8 +49,12 @@ int Ft12BuildVariable(unsigned char control, int address, const unsigned char *d
 
 bool Ft12IsAcknowledgement(const unsigned char *reply, int address) {
   const unsigned char expected[kFt12AckLength] = {
-      kFixedStart, 0x00, Low(address), High(address),
-      static_cast<unsigned char>((Low(address) + High(address)) & 0xFF), kEnd};
+      kFixedStart,
+      0x00,
+      Low(address),
+      High(address),
+      static_cast<unsigned char>((Low(address) + High(address)) & 0xFF),
+      kEnd};
   for (int i = 0; i < kFt12AckLength; ++i) {
     if (reply[i] != expected[i]) return false;
   }

@@ -24,8 +24,8 @@ int ReadFixedReply(EngineCall &call, const EngineWire &wire) {
 
 }  // namespace
 
-int Quorin_TransmitirDatos_ASCII(int port, unsigned char *request, int length,
-                                 unsigned char *reply, int showErrors, int expected) {
+int Quorin_TransmitirDatos_ASCII(int port, unsigned char *request, int length, unsigned char *reply,
+                                 int showErrors, int expected) {
   if (!request || !reply || length < 2 || length > kEngineMaxRequest || expected < 0 ||
       expected > kEngineReplySize) {
     return 1;
@@ -34,7 +34,8 @@ int Quorin_TransmitirDatos_ASCII(int port, unsigned char *request, int length,
   if (EngineOpenLink(port, "", line, showErrors) != ENGINE_LINK_READY) return 1;
   FlushInQ(port);
   FlushOutQ(port);
-  EngineCall call{port, request, length, reply, std::max(length + 2, expected), kBaud, "",
-                  showErrors, true, true, expected, "", 0, 0, kTimeout};
+  EngineCall call{port,     request, length,     reply, std::max(length + 2, expected),
+                  kBaud,    "",      showErrors, true,  true,
+                  expected, "",      0,          0,     kTimeout};
   return RunEngineExchange(call, kEngineSerialWire, ReadFixedReply);
 }

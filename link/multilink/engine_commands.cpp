@@ -1,9 +1,9 @@
 #include "link/multilink/engine_commands.h"
 
 #include <bit>
-#include <utility>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "link/multilink/multilink_engine.h"
 
@@ -23,18 +23,19 @@ struct Link {
 };
 
 int ReadInputs(const Link &link, int first, int count, unsigned char *reply, int showErrors) {
-  unsigned char request[16] = {static_cast<unsigned char>(link.address), kReadInputs,
-                               static_cast<unsigned char>(first >> 8),
-                               static_cast<unsigned char>(first & 0xFF), 0,
-                               static_cast<unsigned char>(count)};
+  unsigned char request[16] = {
+      static_cast<unsigned char>(link.address), kReadInputs, static_cast<unsigned char>(first >> 8),
+      static_cast<unsigned char>(first & 0xFF), 0,           static_cast<unsigned char>(count)};
   return Quorin_TransmitirDatos(link.port, request, 6, reply, link.baud, link.telefono, showErrors,
                                 0, link.ip, link.tcpPort);
 }
 
 int WriteRegisters(const Link &link, int first, const unsigned char *data, int registers) {
-  unsigned char request[16] = {static_cast<unsigned char>(link.address), kWriteRegisters,
+  unsigned char request[16] = {static_cast<unsigned char>(link.address),
+                               kWriteRegisters,
                                static_cast<unsigned char>(first >> 8),
-                               static_cast<unsigned char>(first & 0xFF), 0,
+                               static_cast<unsigned char>(first & 0xFF),
+                               0,
                                static_cast<unsigned char>(registers),
                                static_cast<unsigned char>(2 * registers)};
   std::memcpy(request + 7, data, static_cast<std::size_t>(2 * registers));
@@ -104,8 +105,7 @@ int Quorin_Escribir_Float(int port, int address, int baud, char *telefono, int r
                            static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
   if (swap) Quorin_CambioModbusJbus(data);
   const int first = ((registerHigh & 0xFF) << 8) | (registerLow & 0xFF);
-  return WriteRegisters({port, address, baud, telefono, ip, tcpPort}, first, data, 2) == 0 ? 0
-                                                                                           : -1;
+  return WriteRegisters({port, address, baud, telefono, ip, tcpPort}, first, data, 2) == 0 ? 0 : -1;
 }
 
 int Quorin_Leer_Float(int port, int address, int baud, char *telefono, int registerHigh,

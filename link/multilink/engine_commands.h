@@ -28,8 +28,8 @@ int Quorin_Leer_Float(int port, int address, int baud, char *telefono, int regis
 
 // One exchange at 300 baud on a COM port it opens and closes: the echo of the request is
 // read back, then `expected` reply bytes (CRC included) over it. 0 ok, 1 failure.
-int Quorin_TransmitirDatos_ASCII(int port, unsigned char *request, int length,
-                                 unsigned char *reply, int showErrors, int expected);
+int Quorin_TransmitirDatos_ASCII(int port, unsigned char *request, int length, unsigned char *reply,
+                                 int showErrors, int expected);
 
 // Exchanges bytes 0 and 2 and bytes 1 and 3.
 void Quorin_CambioModbusJbus(unsigned char *bytes);

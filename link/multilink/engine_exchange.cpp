@@ -123,8 +123,8 @@ int RunEngineExchange(EngineCall &call, const EngineWire &wire, EngineReader rea
     ++failures[outcome];
     SetTrafficLight(kLightFailure);
     wire.flush(call);
-    const bool final = outcome == kEngineEchoFailure || outcome == kEngineExceptionReply ||
-                       failures[outcome] >= 2;
+    const bool final =
+        outcome == kEngineEchoFailure || outcome == kEngineExceptionReply || failures[outcome] >= 2;
     if (!final) continue;
     wire.end(call, false, false);
     ShowFailure(call, wire, outcome);

@@ -9,11 +9,11 @@ enum EngineOutcome : int {
   kEngineHeaderFailure,
   kEngineBodyFailure,
   kEngineCrcFailure,
-  kEngineEchoFailure,       // ends the exchange at once
-  kEngineExceptionReply,    // the device refused the request: ends it at once
+  kEngineEchoFailure,     // ends the exchange at once
+  kEngineExceptionReply,  // the device refused the request: ends it at once
   kEngineFailureKinds,
-  kEngineReplyGood = 100,   // a reply decoded into the reply buffer
-  kEngineReplyWrite,        // a write's reply: the first 8 bytes hold 1
+  kEngineReplyGood = 100,  // a reply decoded into the reply buffer
+  kEngineReplyWrite,       // a write's reply: the first 8 bytes hold 1
 };
 
 struct EngineCall {
@@ -26,7 +26,7 @@ struct EngineCall {
   const char *telefono;
   int showErrors;
   bool echo;
-  bool direct;  // direct COM line: closed at the end
+  bool direct;   // direct COM line: closed at the end
   int expected;  // the 300-baud engine's reply length
   const char *ip;
   int tcpPort;

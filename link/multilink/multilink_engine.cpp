@@ -53,8 +53,21 @@ int DirectTcp(int port, unsigned char *request, int length, unsigned char *reply
     }
     Delay(kConnectPause);
   }
-  EngineCall call{port,  request, length, reply,   kEngineReplySize, baud,   "",
-                  showErrors, Quitar_ECO_232 != 0, false, 0, ip, tcpPort, handle, timeout};
+  EngineCall call{port,
+                  request,
+                  length,
+                  reply,
+                  kEngineReplySize,
+                  baud,
+                  "",
+                  showErrors,
+                  Quitar_ECO_232 != 0,
+                  false,
+                  0,
+                  ip,
+                  tcpPort,
+                  handle,
+                  timeout};
   return RunEngineExchange(call, kEngineTcpWire, ReadEngineModbusReply);
 }
 
@@ -67,9 +80,8 @@ double EngineSerialTimeout(int baud) {
   return kOtherBaudTimeout;
 }
 
-int Quorin_TransmitirDatos_Serie(int port, unsigned char *request, int length,
-                                 unsigned char *reply, int baud, char *telefono, int showErrors,
-                                 int extra) {
+int Quorin_TransmitirDatos_Serie(int port, unsigned char *request, int length, unsigned char *reply,
+                                 int baud, char *telefono, int showErrors, int extra) {
   if (!ArgumentsUsable(request, length, reply)) return 1;
   double timeout = EngineSerialTimeout(baud);
   if (extra) timeout += kExtraSeconds;
@@ -82,8 +94,21 @@ int Quorin_TransmitirDatos_Serie(int port, unsigned char *request, int length,
   SetTrafficLight(kLightSending);
   FlushInQ(port);
   FlushOutQ(port);
-  EngineCall call{port,       request, length, reply, kEngineReplySize, baud, number,
-                  showErrors, Quitar_ECO_232 != 0, number[0] == '\0', 0, "", 0, 0, timeout};
+  EngineCall call{port,
+                  request,
+                  length,
+                  reply,
+                  kEngineReplySize,
+                  baud,
+                  number,
+                  showErrors,
+                  Quitar_ECO_232 != 0,
+                  number[0] == '\0',
+                  0,
+                  "",
+                  0,
+                  0,
+                  timeout};
   return RunEngineExchange(call, kEngineSerialWire, ReadEngineModbusReply);
 }
 

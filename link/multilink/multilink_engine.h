@@ -18,9 +18,8 @@ int Quorin_TransmitirDatos(int port, unsigned char *request, int length, unsigne
                            int tcpPort);
 // The serial or modem path alone, whatever modo_cliente_remoto says: the relay server runs
 // its clients' requests on its own line with it.
-int Quorin_TransmitirDatos_Serie(int port, unsigned char *request, int length,
-                                 unsigned char *reply, int baud, char *telefono, int showErrors,
-                                 int extra);
+int Quorin_TransmitirDatos_Serie(int port, unsigned char *request, int length, unsigned char *reply,
+                                 int baud, char *telefono, int showErrors, int extra);
 
 // The base reply time-out of the serial path for a baud rate, in seconds.
 double EngineSerialTimeout(int baud);

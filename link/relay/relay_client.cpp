@@ -73,10 +73,10 @@ void TakeAnswer(unsigned int handle) {
 int Quorin_Cliente_TCPIP_conectar(int tcpPort, const char *host) {
   unsigned int handle = 0;
   const int status =
-      tcpPort > 0 ? ConnectToTCPServer(&handle, static_cast<unsigned int>(tcpPort), host,
-                                       Quorin_Cliente_TCPIP_recibir_de_servidor, nullptr,
-                                       kConnectMs)
-                  : TCP_ERR_BAD_ARGUMENT;
+      tcpPort > 0
+          ? ConnectToTCPServer(&handle, static_cast<unsigned int>(tcpPort), host,
+                               Quorin_Cliente_TCPIP_recibir_de_servidor, nullptr, kConnectMs)
+          : TCP_ERR_BAD_ARGUMENT;
   if (status != TCP_OK) {
     SetMouseCursor(kNoCursor);
     MessagePopup("TCP/IP", Texto(273));
@@ -95,8 +95,8 @@ int Quorin_Cliente_TCPIP_conectar(int tcpPort, const char *host) {
 void Quorin_Cliente_TCPIP_desconectar(unsigned int handle) {
   DisconnectFromTCPServer(handle);
   if (handle == Quorin_handle_tcpip) Quorin_handle_tcpip = 0;
-  RelayLog("CLIENTE. DESONECTADO DEL SERVIDOR. N_CLIENTE: %d  Hora: %s\n",
-           static_cast<int>(handle), Dame_la_Hora());
+  RelayLog("CLIENTE. DESONECTADO DEL SERVIDOR. N_CLIENTE: %d  Hora: %s\n", static_cast<int>(handle),
+           Dame_la_Hora());
 }
 
 int Quorin_Cliente_TCPIP_recibir_de_servidor(unsigned int handle, int event, int, void *) {
@@ -114,8 +114,8 @@ int Quorin_Cliente_TCPIP_recibir_de_servidor(unsigned int handle, int event, int
   return 0;
 }
 
-int Quorin_Relay_Exchange(int port, const unsigned char *request, int length,
-                          unsigned char *reply, int baud, const char *telefono, int showErrors) {
+int Quorin_Relay_Exchange(int port, const unsigned char *request, int length, unsigned char *reply,
+                          int baud, const char *telefono, int showErrors) {
   SetTrafficLight(kLightSending);
   std::string text;
   if (!RelayBuildRequest(port, baud, telefono, request, length, &text)) {
@@ -123,8 +123,7 @@ int Quorin_Relay_Exchange(int port, const unsigned char *request, int length,
   }
   recibida_respuesta_de_servidor = -1;
   // The terminating zero travels with the text.
-  const int written =
-      ClientTCPWrite(Quorin_handle_tcpip, text.c_str(), text.size() + 1, kWriteMs);
+  const int written = ClientTCPWrite(Quorin_handle_tcpip, text.c_str(), text.size() + 1, kWriteMs);
   RelayLog("CLIENTE: Quorin_TransmitirDatos: %d %s  Hora: %s\n", written, text.c_str(),
            Dame_la_Hora());
   if (written != static_cast<int>(text.size() + 1) || connectionLost) {
@@ -145,7 +144,8 @@ int Quorin_Relay_Exchange(int port, const unsigned char *request, int length,
   }
   waiting = false;
 
-  if (recibida_respuesta_de_servidor != 1) return Failure(port, request, baud, telefono, showErrors);
+  if (recibida_respuesta_de_servidor != 1)
+    return Failure(port, request, baud, telefono, showErrors);
   SetTrafficLight(kLightReply);
   const std::size_t answerLength = std::strlen(rta_del_servidor);
   const std::size_t count = answerLength / 3;

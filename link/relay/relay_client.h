@@ -17,5 +17,5 @@ int Quorin_Cliente_TCPIP_recibir_de_servidor(unsigned int handle, int event, int
 // One request through the relay: 0 with the reply in the reply buffer, 1 failure. The wait
 // is bounded (RelayClientWaitSeconds) and ends early when the connection drops or the
 // request cannot be written; an answer that comes after the wait is dropped.
-int Quorin_Relay_Exchange(int port, const unsigned char *request, int length,
-                          unsigned char *reply, int baud, const char *telefono, int showErrors);
+int Quorin_Relay_Exchange(int port, const unsigned char *request, int length, unsigned char *reply,
+                          int baud, const char *telefono, int showErrors);

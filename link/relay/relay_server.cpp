@@ -27,8 +27,8 @@ unsigned char replyBuffer[kReplyBufferSize];
 
 void Answer(unsigned int handle, const char *text) {
   const int length = static_cast<int>(std::strlen(text));
-  RelayLog("SERVIDOR %d. Se van a enviar al CLIENTE %d bytes. Hora: %s\n",
-           static_cast<int>(handle), length, Dame_la_Hora());
+  RelayLog("SERVIDOR %d. Se van a enviar al CLIENTE %d bytes. Hora: %s\n", static_cast<int>(handle),
+           length, Dame_la_Hora());
   datos_write = ServerTCPWrite(handle, text, static_cast<std::size_t>(length), kWriteMs);
   RelayLog("SERVIDOR %d. Se han enviado al CLIENTE %d DATOS: %s Longitud: %d Hora: %s\n",
            static_cast<int>(handle), datos_write, text, length, Dame_la_Hora());
@@ -83,9 +83,9 @@ void Serve(unsigned int handle) {
   CmtTryToGetLock(Quorin_Lock, &obtained);
   if (!obtained) return Refuse(handle, "otra peticion en curso");
   std::memset(replyBuffer, 0, sizeof replyBuffer);
-  const int result = Quorin_TransmitirDatos_Serie(request.port, request.bytes, request.length,
-                                                  replyBuffer, request.baud, request.telefono, 0,
-                                                  0);
+  const int result =
+      Quorin_TransmitirDatos_Serie(request.port, request.bytes, request.length, replyBuffer,
+                                   request.baud, request.telefono, 0, 0);
   CmtReleaseLock(Quorin_Lock);
 
   const int count = replyBuffer[2] + 5;
@@ -101,9 +101,9 @@ void ShowRelayMessage(int text) { Quorin_Visualiza_mensaje_de_error("TCP/IP", Te
 int Quorin_Servidor_TCPIP_conectar(int tcpPort) {
   if (Quorin_Lock == 0 && CmtNewLock("Quorin_Lock", 0, &Quorin_Lock) != CMT_OK) return -1;
   const std::string address = RelayBindAddress();
-  if (tcpPort <= 0 ||
-      RegisterTCPServer(static_cast<unsigned int>(tcpPort), Quorin_Servidor_TCPIP_recibir_de_cliente,
-                        nullptr, address.c_str()) != TCP_OK) {
+  if (tcpPort <= 0 || RegisterTCPServer(static_cast<unsigned int>(tcpPort),
+                                        Quorin_Servidor_TCPIP_recibir_de_cliente, nullptr,
+                                        address.c_str()) != TCP_OK) {
     ShowRelayMessage(272);
     return -1;
   }

@@ -33,9 +33,9 @@ struct RelayRequest {
 
 enum RelayParseResult : int {
   RELAY_REQUEST_OK = 0,
-  RELAY_REQUEST_MALFORMED = -1,     // a field not decimal digits at its place, a byte > 255
-  RELAY_REQUEST_LENGTH = -2,        // the length field does not match the bytes present
-  RELAY_REQUEST_TOO_LONG = -3,      // more bytes than a request may carry
+  RELAY_REQUEST_MALFORMED = -1,  // a field not decimal digits at its place, a byte > 255
+  RELAY_REQUEST_LENGTH = -2,     // the length field does not match the bytes present
+  RELAY_REQUEST_TOO_LONG = -3,   // more bytes than a request may carry
 };
 
 // Reads a request text of `count` characters (a terminating zero behind the last group is

@@ -1,6 +1,6 @@
 // TCP client and server connections over POSIX sockets, with callbacks for connect,
-// data-ready and disconnect events. Events are delivered by ProcessTCPEvents and, inside the Qt event loop, by a
-// socket notifier per connection. Everything runs on the user-interface thread.
+// data-ready and disconnect events. Events are delivered by ProcessTCPEvents and, inside the Qt
+// event loop, by a socket notifier per connection. Everything runs on the user-interface thread.
 #pragma once
 
 #include <cstddef>

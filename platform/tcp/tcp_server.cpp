@@ -190,7 +190,8 @@ int GetTCPPeerAddr(unsigned int handle, char *buffer, std::size_t size) {
   // form an allow-list names them in.
   constexpr char kMapped[] = "::ffff:";
   const char *shown = host;
-  if (std::string(host).rfind(kMapped, 0) == 0 && std::string(host).find('.') != std::string::npos) {
+  if (std::string(host).rfind(kMapped, 0) == 0 &&
+      std::string(host).find('.') != std::string::npos) {
     shown = host + sizeof kMapped - 1;
   }
   std::snprintf(buffer, size, "%s", shown);

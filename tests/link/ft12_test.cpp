@@ -43,8 +43,8 @@ class Ft12 : public LinkTest {
                                                          telefono_, 1, 0, 8, 1);
   }
   int Fixed(int function, int address) {
-    return Quorin_TransmitirDatos_Tipo_3_Fijo(kPort, function, address, reply_, kBaud, telefono_,
-                                              1, 0, 8, 1, 0.0);
+    return Quorin_TransmitirDatos_Tipo_3_Fijo(kPort, function, address, reply_, kBaud, telefono_, 1,
+                                              0, 8, 1, 0.0);
   }
   int Variable(int address, const unsigned char *data, int n) {
     return Quorin_TransmitirDatos_Tipo_3_Variable(kPort, address, data, n, kBaud, telefono_, 1, 0,

@@ -28,8 +28,8 @@ constexpr char kLocalhost[] = "127.0.0.1";
 
 // A reply frame: the bytes and their CRC-16.
 std::string WithCrc(std::string bytes) {
-  const unsigned crc =
-      ModbusCrc16(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()));
+  const unsigned crc = ModbusCrc16(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                   static_cast<int>(bytes.size()));
   bytes.push_back(static_cast<char>(crc & 0xFF));
   bytes.push_back(static_cast<char>(crc >> 8));
   return bytes;
@@ -96,16 +96,18 @@ TEST_P(EngineMeter, CommandsReadAndWriteTheMeter) {
 
 TEST_P(EngineMeter, ExceptionReplyIsAFailureNotADecodedValue) {
   float value = 7.0f;
-  EXPECT_EQ(Quorin_Leer_Float(kTestComPort, 1, kBaud, telefono_, 0x50, 0x00, &value, 0, ip_,
-                              tcpPort_),
-            -1);
+  EXPECT_EQ(
+      Quorin_Leer_Float(kTestComPort, 1, kBaud, telefono_, 0x50, 0x00, &value, 0, ip_, tcpPort_),
+      -1);
   EXPECT_EQ(value, 7.0f);
   EXPECT_NE(ReadCommLog().find("T24"), std::string::npos);
   EXPECT_EQ(LightSequence().substr(LightSequence().size() - 2), "da");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EngineMeter, ::testing::Values(Way::kComPort, Way::kRtuOverTcp),
-                         [](const ::testing::TestParamInfo<Way> &param) { return std::string(WayName(param.param)); });
+                         [](const ::testing::TestParamInfo<Way> &param) {
+                           return std::string(WayName(param.param));
+                         });
 
 // A line that answers every request with the same bytes, or with what a function makes of it.
 class ScriptedEngine : public LinkTest {
@@ -171,8 +173,11 @@ TEST_F(ScriptedEngine, RepliesThatDoNotAnswerTheRequestAreRefused) {
 
 TEST_F(ScriptedEngine, EchoOfTheRequestIsReadBeforeTheReply) {
   Quitar_ECO_232 = 1;
-  Answer([](const std::string &request) { return request + WithCrc(Bytes({1, 4, 4, 9, 8, 7, 6})); },
-         8);
+  Answer(
+      [](const std::string &request) {
+        return request + WithCrc(Bytes({1, 4, 4, 9, 8, 7, 6}));
+      },
+      8);
   ASSERT_EQ(ReadTwoRegisters(), 0);
   EXPECT_EQ(reply_[3], 9);
   EXPECT_EQ(reply_[6], 6);
@@ -188,7 +193,7 @@ TEST_F(ScriptedEngine, ThreeHundredBaudEngineReadsItsEchoThenTheReply) {
   EXPECT_FALSE(ComIsOpen(kPort));
   // A reply of two bytes cannot hold a CRC: never a success.
   EXPECT_EQ(Quorin_TransmitirDatos_ASCII(kPort, request, 6, answer, 1, 2), 1);
-  EXPECT_NE(ReadCommLog().find("T24 (21300)") , std::string::npos) << ReadCommLog();
+  EXPECT_NE(ReadCommLog().find("T24 (21300)"), std::string::npos) << ReadCommLog();
 }
 
 TEST_F(ScriptedEngine, PortOfTheLiveLinkIsNeverTakenOver) {

@@ -59,7 +59,8 @@ class RawClient {
   ~RawClient() { close(fd_); }
   bool connected() const { return connected_; }
   void Send(const std::string &bytes) {
-    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
   }
   // Processes the program's events until an answer or the end of the connection arrives
   // (at most 5 s). closed tells which.
@@ -157,13 +158,11 @@ TEST_F(Relay, RefusedRequestsGetTheFailureAnswerAndRunNothing) {
   };
   const Case cases[] = {
       {"not decimal", "007-09600-0000000000000000000x-006-" + read, "peticion mal formada"},
-      {"length not matching", "007-09600-00000000000000000000-007-" + read,
-       "longitud no coincide"},
+      {"length not matching", "007-09600-00000000000000000000-007-" + read, "longitud no coincide"},
       {"more bytes than a request holds", "007-09600-00000000000000000000-089-" + read,
        "peticion demasiado larga"},
       {"port not allowed", "008-09600-00000000000000000000-006-" + read, "puerto no permitido"},
-      {"baud not allowed", "007-19200-00000000000000000000-006-" + read,
-       "velocidad no permitida"},
+      {"baud not allowed", "007-19200-00000000000000000000-006-" + read, "velocidad no permitida"},
       {"dialling off", "007-09600-00000000000612345678-006-" + read, "telefono no permitido"},
   };
   for (const Case &c : cases) {
@@ -223,8 +222,7 @@ TEST_F(Relay, ClientRefusesWhatItCannotCarryAndBoundsItsWait) {
     std::snprintf(telefono, sizeof telefono, "%s", number);
     EXPECT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono, "", 0), -1);
   }
-  EXPECT_EQ(Log().find("CLIENTE: Quorin_TransmitirDatos"), std::string::npos)
-      << "nothing was sent";
+  EXPECT_EQ(Log().find("CLIENTE: Quorin_TransmitirDatos"), std::string::npos) << "nothing was sent";
 
   // A server that takes the connection and never answers: the wait ends at its bound.
   Quorin_Cliente_TCPIP_desconectar(Quorin_handle_tcpip);

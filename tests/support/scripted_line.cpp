@@ -38,15 +38,18 @@ void ScriptedLine::Serve() {
     char bytes[512];
     const ssize_t n = read(master_, bytes, sizeof bytes);
     if (n <= 0) continue;
-    pending.append(bytes, static_cast<std::size_t>(n));
-    std::optional<std::string> reply = answer_(pending);
-    if (!reply) continue;
-    {
-      std::lock_guard<std::mutex> lock(guard_);
-      requests_.push_back(pending);
+    // Byte by byte, so two frames that arrive together are answered one by one.
+    for (ssize_t i = 0; i < n; ++i) {
+      pending.push_back(bytes[i]);
+      std::optional<std::string> reply = answer_(pending);
+      if (!reply) continue;
+      {
+        std::lock_guard<std::mutex> lock(guard_);
+        requests_.push_back(pending);
+      }
+      pending.clear();
+      if (!reply->empty() && write(master_, reply->data(), reply->size()) < 0) break;
     }
-    pending.clear();
-    if (!reply->empty() && write(master_, reply->data(), reply->size()) < 0) continue;
   }
 }
 
