@@ -5,7 +5,7 @@ packages="build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev li
   libbenchmark-dev libmodbus-dev python3 python3-pymodbus python3-serial python3-serial-asyncio xvfb xauth
   python3-xlib imagemagick fonts-dejavu-core
   libxlsxwriter-dev python3-openpyxl unixodbc unixodbc-dev odbcinst libsqliteodbc libcrypt-dev
-  p7zip-full tnftp python3-pyftpdlib socat"
+  p7zip-full tnftp python3-pyftpdlib socat clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

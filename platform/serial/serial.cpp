@@ -212,6 +212,48 @@ int ComRd(int port, void *buffer, int count) {
   return got;
 }
 
+int ComRdTerm(int port, void *buffer, int count, int terminator) {
+  ComPort *p = OpenPort(port);
+  if (!p) return lastError;
+  if (count < 0 || (count > 0 && !buffer)) return Fail(RS232_ERR_BAD_PARAMETER);
+  auto *bytes = static_cast<unsigned char *>(buffer);
+  auto deadline = DeadlineAfter(p->timeoutSeconds);
+  int got = 0;
+  int shortReason = RS232_ERR_TIMEOUT;
+  // One byte at a time, so nothing after the terminator is taken from the queue.
+  while (got < count) {
+    unsigned char byte = 0;
+    ssize_t n = read(p->fd, &byte, 1);
+    if (n > 0) {
+      if (byte == static_cast<unsigned char>(terminator)) {
+        lastError = RS232_OK;
+        return got;
+      }
+      bytes[got++] = byte;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      shortReason = RS232_ERR_READ;
+      break;
+    }
+    int wait = MillisecondsLeft(deadline);
+    if (wait == 0) break;
+    pollfd watch{p->fd, POLLIN, 0};
+    int ready = poll(&watch, 1, wait);
+    if (ready < 0 && errno != EINTR) {
+      shortReason = RS232_ERR_READ;
+      break;
+    }
+    if (ready > 0 && !(watch.revents & POLLIN) && (watch.revents & (POLLHUP | POLLERR))) {
+      shortReason = RS232_ERR_READ;
+      break;
+    }
+  }
+  lastError = got < count ? shortReason : RS232_OK;
+  return got;
+}
+
 int ComWrt(int port, const void *buffer, int count) {
   ComPort *p = OpenPort(port);
   if (!p) return lastError;

@@ -46,6 +46,10 @@ int CloseCom(int port);
 // the bytes that arrived (0..count; fewer when the deadline passed, and the last error
 // becomes RS232_ERR_TIMEOUT), or a negative code.
 int ComRd(int port, void *buffer, int count);
+// Reads up to count bytes, stopping after the terminator byte; the terminator is not stored
+// nor counted. The port's time-out is a deadline for the whole read. Returns the bytes
+// stored, or a negative code.
+int ComRdTerm(int port, void *buffer, int count, int terminator);
 // Writes count bytes and waits until they have left. Returns the bytes written (fewer only
 // at the time-out) or a negative code.
 int ComWrt(int port, const void *buffer, int count);

@@ -1,11 +1,12 @@
-// TCP client connections over POSIX sockets, with callbacks for data-ready and disconnect
-// events. Events are delivered by ProcessTCPEvents and, inside the Qt event loop, by a
-// socket notifier per connection. Everything runs on the user-interface thread.
+// TCP client and server connections over POSIX sockets, with callbacks for connect,
+// data-ready and disconnect events. Events are delivered by ProcessTCPEvents and, inside the Qt
+// event loop, by a socket notifier per connection. Everything runs on the user-interface thread.
 #pragma once
 
 #include <cstddef>
 
-enum TcpEvent : int { TCP_DISCONNECT = 1, TCP_DATAREADY = 2 };
+// TCP_CONNECT reaches only a server's callback, for each client it accepts.
+enum TcpEvent : int { TCP_CONNECT = 1, TCP_DISCONNECT = 2, TCP_DATAREADY = 3 };
 
 // Negative results, apart from the exchange's own codes -1 to -5 so that a read error
 // passed through by the exchange stays recognisable; GetTCPErrorString gives each a
@@ -19,6 +20,7 @@ enum TcpError : int {
   TCP_ERR_DISCONNECTED = -16,    // the peer closed the connection
   TCP_ERR_IO = -17,              // the socket reported an error
   TCP_ERR_NO_RESOURCES = -18,    // no socket could be made
+  TCP_ERR_PORT_IN_USE = -19,     // a server cannot listen on the port
 };
 inline constexpr int TCP_OK = 0;
 
@@ -59,3 +61,23 @@ int WaitForTCPEvents(double seconds);
 // 1 while the connection exists and the peer has not closed it.
 int TCPConnectionAlive(unsigned int handle);
 const char *GetTCPErrorString(int code);
+
+// ---- server side ---------------------------------------------------------------------------
+// A server listens on bindAddress:port (a dotted IPv4 or IPv6 address; nullptr or empty:
+// 127.0.0.1 only, so nothing beyond this machine can reach a server unless the caller
+// names a wider address). Each accepted client gets a handle of its own; the callback
+// receives TCP_CONNECT for it, then TCP_DATAREADY and TCP_DISCONNECT as for a client
+// connection. One server per port. Returns 0 or a negative code.
+int RegisterTCPServer(unsigned int port, tcpFuncPtr callback, void *callbackData,
+                      const char *bindAddress = nullptr);
+// Stops listening and closes every client connection of that server; no callback runs.
+int UnregisterTCPServer(unsigned int port);
+// As ClientTCPRead and ClientTCPWrite, on a connection the server accepted.
+int ServerTCPRead(unsigned int handle, void *buffer, std::size_t size, unsigned int timeoutMs);
+int ServerTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
+                   unsigned int timeoutMs);
+// Closes one accepted client; no callback runs.
+int DisconnectTCPClient(unsigned int handle);
+// The peer's address of a connection as text ("127.0.0.1", "::1"). Returns 0 or a
+// negative code.
+int GetTCPPeerAddr(unsigned int handle, char *buffer, std::size_t size);

@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "platform/tcp/tcp.h"
+#include "platform/tcp/tcp_connections.h"
 #include "platform/tcp/tcp_watch.h"
 
 namespace {
 
-struct Connection {
-  int fd = -1;
-  tcpFuncPtr callback = nullptr;
-  void *callbackData = nullptr;
-  bool peerClosed = false;      // end of stream or a socket error seen
-  bool closeDelivered = false;  // the disconnect callback has run (or is running)
-  bool inCallback = false;
-};
+using Connection = TcpConnection;
 
-std::map<unsigned int, Connection> connections;
 unsigned int nextHandle = 1;
 
 using SteadyClock = std::chrono::steady_clock;
@@ -43,10 +36,7 @@ int MillisecondsLeft(SteadyClock::time_point deadline) {
   return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
 }
 
-Connection *Find(unsigned int handle) {
-  auto it = connections.find(handle);
-  return it == connections.end() ? nullptr : &it->second;
-}
+Connection *Find(unsigned int handle) { return TcpFindConnection(handle); }
 
 int WaitSocket(int fd, short events, int ms) {
   pollfd watch{fd, events, 0};
@@ -97,9 +87,34 @@ void DeliverClose(unsigned int handle, Connection &c, int error) {
 
 }  // namespace
 
+std::map<unsigned int, TcpConnection> &TcpConnections() {
+  static std::map<unsigned int, TcpConnection> connections;
+  return connections;
+}
+
+TcpConnection *TcpFindConnection(unsigned int handle) {
+  auto it = TcpConnections().find(handle);
+  return it == TcpConnections().end() ? nullptr : &it->second;
+}
+
+unsigned int TcpNewHandle() {
+  unsigned int h = nextHandle++;
+  if (nextHandle == 0) nextHandle = 1;
+  return h;
+}
+
+void TcpDropConnection(unsigned int handle) {
+  auto it = TcpConnections().find(handle);
+  if (it == TcpConnections().end()) return;
+  TcpUnwatchSocket(handle);
+  close(it->second.fd);
+  TcpConnections().erase(it);
+}
+
 int TcpDispatch(unsigned int handle) {
   Connection *c = Find(handle);
-  if (!c || c->closeDelivered || c->inCallback) return 0;
+  if (!c) return TcpServerAcceptHandle(handle);
+  if (c->closeDelivered || c->inCallback) return 0;
   unsigned char probe;
   ssize_t n = recv(c->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
@@ -150,9 +165,8 @@ int ConnectToTCPServer(unsigned int *handle, unsigned int port, const char *host
   freeaddrinfo(found);
   if (result < 0) return result;
 
-  unsigned int h = nextHandle++;
-  if (nextHandle == 0) nextHandle = 1;
-  Connection &c = connections[h];
+  unsigned int h = TcpNewHandle();
+  Connection &c = TcpConnections()[h];
   c.fd = result;
   c.callback = callback;
   c.callbackData = callbackData;
@@ -162,11 +176,9 @@ int ConnectToTCPServer(unsigned int *handle, unsigned int port, const char *host
 }
 
 int DisconnectFromTCPServer(unsigned int handle) {
-  auto it = connections.find(handle);
-  if (it == connections.end()) return TCP_ERR_BAD_HANDLE;
-  TcpUnwatchSocket(handle);
-  close(it->second.fd);
-  connections.erase(it);
+  Connection *c = Find(handle);
+  if (!c || c->serverPort != 0) return TCP_ERR_BAD_HANDLE;
+  TcpDropConnection(handle);
   return TCP_OK;
 }
 
@@ -246,17 +258,17 @@ int ClientTCPDiscard(unsigned int handle) {
 }
 
 int ProcessTCPEvents() {
+  int delivered = TcpServerAcceptPending();
   // Local: a callback may process TCP events again while this call dispatches.
   std::vector<pollfd> watch;
   std::vector<unsigned int> handles;
-  for (auto &[handle, c] : connections) {
+  for (auto &[handle, c] : TcpConnections()) {
     if (c.closeDelivered || c.inCallback) continue;
     watch.push_back({c.fd, POLLIN, 0});
     handles.push_back(handle);
   }
-  if (watch.empty()) return 0;
-  if (poll(watch.data(), watch.size(), 0) <= 0) return 0;
-  int delivered = 0;
+  if (watch.empty()) return delivered;
+  if (poll(watch.data(), watch.size(), 0) <= 0) return delivered;
   for (std::size_t i = 0; i < watch.size(); ++i) {
     if (watch[i].revents) delivered += TcpDispatch(handles[i]);
   }
@@ -266,9 +278,12 @@ int ProcessTCPEvents() {
 int WaitForTCPEvents(double seconds) {
   static std::vector<pollfd> watch;  // no callback runs in here, so one set serves all calls
   watch.clear();
-  for (auto &[handle, c] : connections) {
+  for (auto &[handle, c] : TcpConnections()) {
     if (!c.closeDelivered && !c.inCallback) watch.push_back({c.fd, POLLIN, 0});
   }
+  std::map<int, short> listeners;
+  TcpServerAddListeners(listeners);
+  for (auto [fd, events] : listeners) watch.push_back({fd, events, 0});
   int ms = seconds > 0 ? static_cast<int>(std::ceil(seconds * 1000.0)) : 0;
   int ready;
   do {
@@ -302,6 +317,8 @@ const char *GetTCPErrorString(int code) {
       return "Network error on the connection";
     case TCP_ERR_NO_RESOURCES:
       return "Out of network resources";
+    case TCP_ERR_PORT_IN_USE:
+      return "Unable to listen on the port";
     default:
       return "Unknown TCP error";
   }

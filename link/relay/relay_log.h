@@ -1,0 +1,18 @@
+// The relay's optional log: one line per step of either side, appended while QuorinLog_FP
+// holds an open file.
+#pragma once
+
+#include <cstdio>
+
+extern std::FILE *QuorinLog_FP;
+
+// Opens (creating it readable and writable by its owner only) the log at path for
+// appending, in QuorinLog_FP. Returns 0 or -1.
+int Quorin_Relay_Abrir_Log(const char *path);
+void Quorin_Relay_Cerrar_Log();
+
+// The local time as "Www Mmm dd hh:mm:ss yyyy" and a line end; valid until the next call.
+const char *Dame_la_Hora();
+
+// Appends one formatted line when the log is open.
+void RelayLog(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,145 @@
+#include "link/relay/relay_server.h"
+
+#include <cstring>
+#include <string>
+
+#include "link/errors/error_popup.h"
+#include "link/multilink/multilink_engine.h"
+#include "link/relay/relay_log.h"
+#include "link/relay/relay_settings.h"
+#include "link/relay/relay_text.h"
+#include "platform/sync/sync.h"
+#include "platform/tcp/tcp.h"
+#include "services/texts/text_table.h"
+
+int Quorin_Lock = 0;
+int datos_read = 0;
+int datos_write = 0;
+
+namespace {
+
+constexpr unsigned int kReadMs = 500;
+constexpr unsigned int kWriteMs = 7500;
+constexpr int kReplyBufferSize = 300;
+
+char receiveText[kRelayReadMax + 1];
+unsigned char replyBuffer[kReplyBufferSize];
+
+void Answer(unsigned int handle, const char *text) {
+  const int length = static_cast<int>(std::strlen(text));
+  RelayLog("SERVIDOR %d. Se van a enviar al CLIENTE %d bytes. Hora: %s\n", static_cast<int>(handle),
+           length, Dame_la_Hora());
+  datos_write = ServerTCPWrite(handle, text, static_cast<std::size_t>(length), kWriteMs);
+  RelayLog("SERVIDOR %d. Se han enviado al CLIENTE %d DATOS: %s Longitud: %d Hora: %s\n",
+           static_cast<int>(handle), datos_write, text, length, Dame_la_Hora());
+}
+
+void Refuse(unsigned int handle, const char *reason) {
+  RelayLog("SERVIDOR %d: Peticion rechazada: %s Hora: %s\n", static_cast<int>(handle), reason,
+           Dame_la_Hora());
+  Answer(handle, kRelayFailureAnswer);
+}
+
+// Why the request may not run here, or nullptr.
+const char *Forbidden(const RelayRequest &request) {
+  if (!RelayPortAllowed(request.port)) return "puerto no permitido";
+  if (!RelayBaudAllowed(request.baud)) return "velocidad no permitida";
+  if (request.telefono[0] != '\0' && !RelayNumberAllowed(request.telefono)) {
+    return "telefono no permitido";
+  }
+  return nullptr;
+}
+
+const char *ParseFailure(int result) {
+  switch (result) {
+    case RELAY_REQUEST_LENGTH:
+      return "longitud no coincide";
+    case RELAY_REQUEST_TOO_LONG:
+      return "peticion demasiado larga";
+    default:
+      return "peticion mal formada";
+  }
+}
+
+void Serve(unsigned int handle) {
+  std::memset(receiveText, 0, sizeof receiveText);
+  replyBuffer[0] = 0;
+  datos_read = ServerTCPRead(handle, receiveText, kRelayReadMax, kReadMs);
+  RelayLog("SERVIDOR %d: Recibido del CLIENTE. Error: %s Hora: %s\n", static_cast<int>(handle),
+           GetTCPErrorString(datos_read < 0 ? datos_read : TCP_OK), Dame_la_Hora());
+  if (datos_read < 0) return;
+  receiveText[datos_read] = '\0';
+  RelayLog("SERVIDOR %d: Recibidos: %d Mensaje: %s Hora: %s\n", static_cast<int>(handle),
+           datos_read, receiveText, Dame_la_Hora());
+
+  RelayRequest request{};
+  const int parsed = RelayParseRequest(receiveText, static_cast<std::size_t>(datos_read), &request);
+  if (parsed != RELAY_REQUEST_OK) return Refuse(handle, ParseFailure(parsed));
+  if (const char *reason = Forbidden(request)) return Refuse(handle, reason);
+
+  // The engine may process events while it waits (a modem dial): a request that arrives
+  // meanwhile is answered at once rather than run over the line in use.
+  int obtained = 0;
+  CmtTryToGetLock(Quorin_Lock, &obtained);
+  if (!obtained) return Refuse(handle, "otra peticion en curso");
+  std::memset(replyBuffer, 0, sizeof replyBuffer);
+  const int result =
+      Quorin_TransmitirDatos_Serie(request.port, request.bytes, request.length, replyBuffer,
+                                   request.baud, request.telefono, 0, 0);
+  CmtReleaseLock(Quorin_Lock);
+
+  const int count = replyBuffer[2] + 5;
+  if (result != 0) return Answer(handle, kRelayFailureAnswer);
+  if (count > kRelayMaxAnswerBytes) return Refuse(handle, "respuesta demasiado larga");
+  Answer(handle, convierte_mensaje_a_texto(replyBuffer, count));
+}
+
+void ShowRelayMessage(int text) { Quorin_Visualiza_mensaje_de_error("TCP/IP", Texto(text)); }
+
+}  // namespace
+
+int Quorin_Servidor_TCPIP_conectar(int tcpPort) {
+  if (Quorin_Lock == 0 && CmtNewLock("Quorin_Lock", 0, &Quorin_Lock) != CMT_OK) return -1;
+  const std::string address = RelayBindAddress();
+  if (tcpPort <= 0 || RegisterTCPServer(static_cast<unsigned int>(tcpPort),
+                                        Quorin_Servidor_TCPIP_recibir_de_cliente, nullptr,
+                                        address.c_str()) != TCP_OK) {
+    ShowRelayMessage(272);
+    return -1;
+  }
+  RelayLog("SERVIDOR CONECTADO. Hora: %s\n", Dame_la_Hora());
+  return 0;
+}
+
+void Quorin_Servidor_TCPIP_desconectar(int tcpPort) {
+  UnregisterTCPServer(static_cast<unsigned int>(tcpPort));
+  RelayLog("SERVIDOR DESCONECTADO. Hora: %s\n", Dame_la_Hora());
+}
+
+int Quorin_Servidor_TCPIP_recibir_de_cliente(unsigned int handle, int event, int error, void *) {
+  switch (event) {
+    case TCP_CONNECT: {
+      char address[64] = "";
+      GetTCPPeerAddr(handle, address, sizeof address);
+      if (!RelayClientAllowed(address)) {
+        // Dropped before anything it sends is read.
+        RelayLog("SERVIDOR %d: Cliente no permitido: %s Hora: %s\n", static_cast<int>(handle),
+                 address, Dame_la_Hora());
+        DisconnectTCPClient(handle);
+        return 0;
+      }
+      ShowRelayMessage(274);
+      return 0;
+    }
+    case TCP_DISCONNECT:
+      ShowRelayMessage(275);
+      return 0;
+    case TCP_DATAREADY:
+      Serve(handle);
+      return 0;
+    default:
+      RelayLog("SERVIDOR %d: Recibido del CLIENTE. Error: %s Hora: %s\n", static_cast<int>(handle),
+               GetTCPErrorString(error), Dame_la_Hora());
+      return 0;
+  }
+}

@@ -1,0 +1,33 @@
+// What the client and server halves of the TCP layer share: the table of open connections
+// (both sides' handles come from one counter, so a handle names one connection whichever
+// side made it) and the delivery of a connection's close.
+#pragma once
+
+#include <map>
+
+#include "platform/tcp/tcp.h"
+
+struct TcpConnection {
+  int fd = -1;
+  tcpFuncPtr callback = nullptr;
+  void *callbackData = nullptr;
+  unsigned int serverPort = 0;  // the listening port for a server connection, 0 for a client
+  bool peerClosed = false;      // end of stream or a socket error seen
+  bool closeDelivered = false;  // the disconnect callback has run (or is running)
+  bool inCallback = false;
+};
+
+std::map<unsigned int, TcpConnection> &TcpConnections();
+TcpConnection *TcpFindConnection(unsigned int handle);
+// A handle no connection or listener uses.
+unsigned int TcpNewHandle();
+// Closes the socket and forgets the connection; no callback runs.
+void TcpDropConnection(unsigned int handle);
+
+// The server half: listeners that have a pending connection accept it (and run the
+// connect callback). TcpServerAcceptHandle returns 1 when handle names a listener that
+// accepted one; TcpServerAcceptPending polls every listener and returns the connects run.
+int TcpServerAcceptHandle(unsigned int handle);
+int TcpServerAcceptPending();
+// Adds the listeners' sockets to a poll set (for WaitForTCPEvents).
+void TcpServerAddListeners(std::map<int, short> &watch);
