@@ -42,7 +42,7 @@ class ConnectionSwitch : public ::testing::Test {
     close(slave_);
     UiTest_ClearActions();
   }
-  void Switch(int on) { ASSERT_EQ(UiTest_CommitValue(panel_, PRINCIPAL_ON_OFF, on), 0); }
+  void Switch(int on) { ASSERT_EQ(UiTest_CommitValue(panel_, PRINCIPAL_SWITCH, on), 0); }
   bool Dimmed(int control) {
     int dimmed = -1;
     GetCtrlAttribute(panel_, control, ATTR_DIMMED, &dimmed);
@@ -145,7 +145,7 @@ TEST_F(ConnectionSwitch, FailedConnectIsReportedAndTheSwitchStaysOn) {
   EXPECT_EQ(messages[0].title, "TCP Client");
   EXPECT_EQ(messages[0].text, "Connection to server failed !");
   int on = 0;
-  GetCtrlVal(panel_, PRINCIPAL_ON_OFF, &on);
+  GetCtrlVal(panel_, PRINCIPAL_SWITCH, &on);
   EXPECT_EQ(on, 1);
   ExpectComSettingsDimmed(true);
   ExpectTcpSettingsDimmed(false);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLastKey = 428;
+constexpr int kLastKey = 429;
 
 struct Section {
   std::string name;

@@ -50,7 +50,7 @@ void SwitchOnComPort(int panel) {
 void Zorvek1_Comunicaciones_On_Off(int panel) {
   int on = 0;
   GetCtrlVal(panel, PRINCIPAL_IDENTIDAD, &Identidad);
-  GetCtrlVal(panel, PRINCIPAL_ON_OFF, &on);
+  GetCtrlVal(panel, PRINCIPAL_SWITCH, &on);
   if (on != 1) {
     Dim(panel,
         {PRINCIPAL_MODO, PRINCIPAL_VELOCIDAD, PRINCIPAL_PUERTO, PRINCIPAL_IP, PRINCIPAL_TCP_PUERTO},

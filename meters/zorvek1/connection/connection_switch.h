@@ -2,16 +2,8 @@
 // the link, reports a failed open and dims the controls the chosen link does not use.
 #pragma once
 
-// Main-panel controls the switch reads and dims.
-enum MainPanelLinkControl : int {
-  PRINCIPAL_PUERTO = 2,
-  PRINCIPAL_IDENTIDAD = 3,
-  PRINCIPAL_IP = 4,
-  PRINCIPAL_TCP_PUERTO = 5,
-  PRINCIPAL_VELOCIDAD = 19,
-  PRINCIPAL_MODO = 20,
-  PRINCIPAL_ON_OFF = 21,
-};
+// The main-panel controls it reads and dims are those of the panel file's table.
+#include "meters/zorvek1/zorvek1_panels.h"
 
 void Zorvek1_Comunicaciones_On_Off(int panel);
 // The switch's callback: on commit runs Zorvek1_Comunicaciones_On_Off with the panel.
