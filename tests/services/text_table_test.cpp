@@ -1,14 +1,14 @@
 // Building the text table: the stored language, the first-start dialog, the file's keys.
+#include "services/texts/text_table.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
-#include "services/texts/text_table.h"
 #include "tests/support/program_folder.h"
 
 namespace {
@@ -24,8 +24,7 @@ struct StoredValueCase {
 
 void PrintTo(const StoredValueCase &c, std::ostream *os) { *os << c.name; }
 
-class LanguageValue : public TextTable,
-                       public ::testing::WithParamInterface<StoredValueCase> {};
+class LanguageValue : public TextTable, public ::testing::WithParamInterface<StoredValueCase> {};
 
 TEST_P(LanguageValue, DecidesWhetherTheDialogIsAsked) {
   const StoredValueCase &c = GetParam();
@@ -96,25 +95,26 @@ std::string Keys(int from, int to) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SectionKeys,
-    ::testing::Values(KeyCase{"gap_at_11", Keys(0, 10) + Keys(12, 12), 10, 12, "NO DEF"},
-                      KeyCase{"no_0000", Keys(1, 20), -1, 1, "NO DEF"},
-                      KeyCase{"six_hundred_keys", Keys(0, 599), 499, 499, "t499"},
-                      KeyCase{"empty_value_stops", Keys(0, 4) + "0005=\n" + Keys(6, 9), 4, 6,
-                              "NO DEF"},
-                      KeyCase{"quoted_empty_goes_on", Keys(0, 4) + "0005=\"\"\n" + Keys(6, 9), 9,
-                              5, ""},
-                      KeyCase{"key_without_zeros", Keys(0, 4) + "5=five\n", 4, 5, "NO DEF"}),
+    ::testing::Values(
+        KeyCase{"gap_at_11", Keys(0, 10) + Keys(12, 12), 10, 12, "NO DEF"},
+        KeyCase{"no_0000", Keys(1, 20), -1, 1, "NO DEF"},
+        KeyCase{"six_hundred_keys", Keys(0, 599), 499, 499, "t499"},
+        KeyCase{"empty_value_stops", Keys(0, 4) + "0005=\n" + Keys(6, 9), 4, 6, "NO DEF"},
+        KeyCase{"quoted_empty_goes_on", Keys(0, 4) + "0005=\"\"\n" + Keys(6, 9), 9, 5, ""},
+        KeyCase{"key_without_zeros", Keys(0, 4) + "5=five\n", 4, 5, "NO DEF"}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(TextTable, SectionNamesAreCutForTheDialogAndOnlyTwentyShown) {
-  std::string bytes;
-  for (int k = 0; k < 25; ++k) bytes += "[" + std::string(150, static_cast<char>('a' + k % 26)) + "]\n0000=x\n";
-  bytes += "[" + std::string(97, 'z') + "\xC3\xA9\xC3\xA9" + "]\n";  // 101 bytes, 2-byte tail
+  // First a name whose 99-byte cut would split its first two-byte character.
+  std::string bytes = "[" + std::string(98, 'z') + "\xC3\xA9\xC3\xA9" + "]\n0000=x\n";
+  for (int k = 0; k < 25; ++k)
+    bytes += "[" + std::string(150, static_cast<char>('a' + k % 26)) + "]\n0000=x\n";
   WriteLanguageFile(bytes);
   char names[20][100];
   std::memset(names, 0x7F, sizeof names);
   Quorin_ObtenerIdiomas(names);
-  EXPECT_EQ(std::strlen(names[0]), 99u);
+  EXPECT_EQ(std::string(names[0]), std::string(98, 'z')) << "cut before the split character";
+  EXPECT_EQ(std::strlen(names[1]), 99u);
   EXPECT_EQ(std::strlen(names[19]), 99u);
   int count = 0;
   Quorin_NumeroDeIdiomas(&count);
