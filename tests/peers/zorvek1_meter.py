@@ -26,7 +26,8 @@ on a Modbus library, so that every fault can be produced exactly:
                           the right one
     duplicate             answer, then send the same reply again 0.05 s later
 
-A fault is set with --fault NAME[:ARG] at start, or at run time by a line on standard
+A request answered with an exception is not carried out. A fault is set with
+--fault NAME[:ARG] at start, or at run time by a line on standard
 input, "fault NAME [ARG] [COUNT]": COUNT requests get the fault, then answers are normal
 again (no COUNT: until the next fault line). Other lines: "set [input|holding] REG VALUE",
 "get [input|holding] REG" (without a space: where a write of function 16 would land),
@@ -121,6 +122,15 @@ class Meter:
             return bytes([function | 0x80, e.code])
         except (struct.error, IndexError):
             return bytes([function | 0x80, 3])
+
+    def reply_pdu(self, pdu, fault):
+        """The reply to a request under a fault. A request refused with an exception is
+        noted but not carried out, as a meter that refuses a write does not take it."""
+        if fault[0] == "exception":
+            with self.lock:
+                self._note(pdu)
+            return bytes([pdu[0] | 0x80, int(arg_or(fault[1], 4))])
+        return self.answer(pdu)
 
     def _note(self, pdu):
         function = pdu[0]
@@ -302,9 +312,7 @@ def serve_rtu_stream(meter, read, send, can_close):
             if not meter.addressed(request[0]):
                 continue
             fault = meter.take_fault()
-            pdu = meter.answer(request[1:-2])
-            if fault[0] == "exception":
-                pdu = bytes([request[1] | 0x80, int(arg_or(fault[1], 4))])
+            pdu = meter.reply_pdu(request[1:-2], fault)
             if not reply(with_crc(request[:1] + pdu), fault, True):
                 return
 
@@ -338,9 +346,7 @@ def serve_mbap(meter, connection):
         if protocol != 0 or not (meter.addressed(body[0]) or body[0] == 0xFF):
             continue
         fault = meter.take_fault()
-        pdu = meter.answer(body[1:])
-        if fault[0] == "exception":
-            pdu = bytes([body[1] | 0x80, int(arg_or(fault[1], 4))])
+        pdu = meter.reply_pdu(body[1:], fault)
         frame = struct.pack(">HHH", transaction, 0, len(pdu) + 1) + body[:1] + pdu
         if fault[0] == "wrong-tid":
             other = bytes(b ^ 0xFF for b in pdu[2:])
