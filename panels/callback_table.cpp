@@ -2,11 +2,18 @@
 #include "panels/callback_table.h"
 
 #include "meters/zorvek1/about/about_box.h"
-#include "meters/zorvek1/language/language_switch.h"
 #include "meters/zorvek1/connection/connection_switch.h"
+#include "meters/zorvek1/language/language_switch.h"
+#include "panels/configuration/configuration_panel.h"
+#include "panels/ethernet/ethernet_panel.h"
+#include "panels/events/events_panel.h"
+#include "panels/inputs/inputs_panel.h"
+#include "panels/io_view/io_view.h"
 #include "panels/live_readings/live_readings.h"
 #include "panels/main/program_shell.h"
 #include "panels/panels_to_come.h"
+#include "panels/relays/relays_panel.h"
+#include "panels/versions/versions_panel.h"
 #include "platform/ui/ui.h"
 
 void RegisterAllCallbacks() {
@@ -21,5 +28,12 @@ void RegisterAllCallbacks() {
   RegisterPanelCallback("Zorvek1_Terminar_Help", Zorvek1_Terminar_Help);
   RegisterCtrlCallback("Zorvek1_Seleccionar_Puerto", Zorvek1_Seleccionar_Puerto);
   RegisterLiveReadingsCallbacks();
+  RegisterConfigurationCallbacks();
+  RegisterRelaysCallbacks();
+  RegisterInputsCallbacks();
+  RegisterIoViewCallbacks();
+  RegisterVersionsCallbacks();
+  RegisterEthernetCallbacks();
+  RegisterEventsCallbacks();
   RegisterPanelsToCome();  // last: every real function is bound first
 }

@@ -180,6 +180,8 @@ inline constexpr int ETHERNET_AJUSTE_16BIT = 28;
 inline constexpr int ETHERNET_SWITCH = 29;
 inline constexpr int ETHERNET_VALIDAR = 30;
 inline constexpr int ETHERNET_CERRAR = 31;
+// Offered after a failed read of the module: arms the timer for another read.
+inline constexpr int ETHERNET_RELEER = 32;
 // The fourteen one-byte settings, in the order of bytes 4 to 17 of the module block.
 inline constexpr std::array<int, 14> ETHERNET_AJUSTES = {19, 18, 17, 16, 15, 14, 13,
                                                          12, 11, 10, 9,  8,  7,  6};

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the notification-area pictures of the link and the modem as .ico files.
+"""Draws the notification-area pictures of the link and the modem, and the relay contacts
+shown beside the output switches, as .ico files.
 
 Each file holds one 32x32 picture stored as PNG, which every current icon reader accepts.
 Only the standard library is used, so the pictures can be redrawn anywhere:
@@ -60,6 +61,29 @@ def phone(colour):
     return img
 
 
+def line(img, x0, y0, x1, y1, width, colour):
+    steps = int(max(abs(x1 - x0), abs(y1 - y0)) * 4) + 1
+    for step in range(steps + 1):
+        t = step / steps
+        disc(img, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, colour)
+
+
+def contact(closed):
+    """A relay contact between two terminals: the blade lies on the right terminal when the
+    contact is closed and stands open at an angle otherwise."""
+    img = blank()
+    colour = GREEN if closed else GREY
+    line(img, 1, 20, 8, 20, 2.5, DARK)     # left lead
+    line(img, 24, 20, 31, 20, 2.5, DARK)   # right lead
+    disc(img, 8, 20, 2.5, DARK)
+    disc(img, 24, 20, 2.5, DARK)
+    if closed:
+        line(img, 8, 20, 24, 19, 3, colour)
+    else:
+        line(img, 8, 20, 22, 8, 3, colour)
+    return img
+
+
 def png(img):
     raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in img)
 
@@ -87,6 +111,8 @@ PICTURES = {
     "phone_a.ico": phone(AMBER),
     "phone_b.ico": phone(GREEN),                        # dialling or connected
     "phone_c.ico": phone(GREY),                         # no call
+    "CLOSE3.ICO": contact(True),                        # relay output on
+    "OPEN3.ICO": contact(False),                        # relay output off
 }
 
 if __name__ == "__main__":

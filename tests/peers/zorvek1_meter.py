@@ -26,11 +26,15 @@ on a Modbus library, so that every fault can be produced exactly:
                           the right one
     duplicate             answer, then send the same reply again 0.05 s later
 
-A fault is set with --fault NAME[:ARG] at start, or at run time by a line on standard
+A request answered with an exception is not carried out. A fault is set with
+--fault NAME[:ARG] at start, or at run time by a line on standard
 input, "fault NAME [ARG] [COUNT]": COUNT requests get the fault, then answers are normal
 again (no COUNT: until the next fault line). Other lines: "set [input|holding] REG VALUE",
 "get [input|holding] REG" (without a space: where a write of function 16 would land),
-"filemode historic|load_curve", "requests" (requests received so far), "ping", "quit".
+"filemode historic|load_curve", "requests" (requests received so far), "functions"
+(requests answered so far by function, "FUNCTIONS 3=2 16=5"), "writes" (the writes of
+functions 5, 6 and 16 in order, "WRITES 16@2052x2 5@0x1"; the count of function 5 is the
+value sent, 1 on), "forget" (empties both counts), "ping", "quit".
 Each line is answered by one line on standard output.
 
     /usr/bin/python3 tests/peers/zorvek1_meter.py --tcp 5020 --rtu-tcp 5021
@@ -83,6 +87,8 @@ class Meter:
         self.fault = ("none", None)
         self.fault_count = None
         self.requests = 0
+        self.by_function = {}
+        self.writes = []
 
     # ---- faults -------------------------------------------------------------------
     def set_fault(self, name, arg=None, count=None):
@@ -107,6 +113,7 @@ class Meter:
         function = pdu[0]
         try:
             with self.lock:
+                self._note(pdu)
                 handler = self.HANDLERS.get(function)
                 if handler is None:
                     raise ModbusException(1)
@@ -115,6 +122,26 @@ class Meter:
             return bytes([function | 0x80, e.code])
         except (struct.error, IndexError):
             return bytes([function | 0x80, 3])
+
+    def reply_pdu(self, pdu, fault):
+        """The reply to a request under a fault. A request refused with an exception is
+        noted but not carried out, as a meter that refuses a write does not take it."""
+        if fault[0] == "exception":
+            with self.lock:
+                self._note(pdu)
+            return bytes([pdu[0] | 0x80, int(arg_or(fault[1], 4))])
+        return self.answer(pdu)
+
+    def _note(self, pdu):
+        function = pdu[0]
+        self.by_function[function] = self.by_function.get(function, 0) + 1
+        if function in (5, 6, 16) and len(pdu) >= 5:
+            address, field = struct.unpack(">HH", pdu[1:5])
+            if function == 5:
+                field = 1 if field == 0xFF00 else 0
+            elif function == 6:
+                field = 1
+            self.writes.append(f"{function}@{address}x{field}")
 
     def _register(self, space, address):
         store = self.stores[space]
@@ -285,9 +312,7 @@ def serve_rtu_stream(meter, read, send, can_close):
             if not meter.addressed(request[0]):
                 continue
             fault = meter.take_fault()
-            pdu = meter.answer(request[1:-2])
-            if fault[0] == "exception":
-                pdu = bytes([request[1] | 0x80, int(arg_or(fault[1], 4))])
+            pdu = meter.reply_pdu(request[1:-2], fault)
             if not reply(with_crc(request[:1] + pdu), fault, True):
                 return
 
@@ -321,9 +346,7 @@ def serve_mbap(meter, connection):
         if protocol != 0 or not (meter.addressed(body[0]) or body[0] == 0xFF):
             continue
         fault = meter.take_fault()
-        pdu = meter.answer(body[1:])
-        if fault[0] == "exception":
-            pdu = bytes([body[1] | 0x80, int(arg_or(fault[1], 4))])
+        pdu = meter.reply_pdu(body[1:], fault)
         frame = struct.pack(">HHH", transaction, 0, len(pdu) + 1) + body[:1] + pdu
         if fault[0] == "wrong-tid":
             other = bytes(b ^ 0xFF for b in pdu[2:])
@@ -432,6 +455,18 @@ def control_loop(meter):
             elif command == "requests":
                 with meter.lock:
                     answer = f"REQUESTS {meter.requests}"
+            elif command == "functions":
+                with meter.lock:
+                    counts = " ".join(f"{f}={n}" for f, n in sorted(meter.by_function.items()))
+                answer = f"FUNCTIONS {counts}".rstrip()
+            elif command == "writes":
+                with meter.lock:
+                    answer = " ".join(["WRITES"] + meter.writes)
+            elif command == "forget":
+                with meter.lock:
+                    meter.by_function.clear()
+                    meter.writes.clear()
+                answer = "OK"
             elif command == "ping":
                 answer = "PONG"
             elif command == "quit":
