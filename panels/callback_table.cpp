@@ -2,9 +2,10 @@
 #include "panels/callback_table.h"
 
 #include "meters/zorvek1/about/about_box.h"
-#include "meters/zorvek1/language/language_switch.h"
 #include "meters/zorvek1/connection/connection_switch.h"
+#include "meters/zorvek1/language/language_switch.h"
 #include "panels/live_readings/live_readings.h"
+#include "panels/logger/logger_callbacks.h"
 #include "panels/main/program_shell.h"
 #include "panels/panels_to_come.h"
 #include "platform/ui/ui.h"
@@ -21,5 +22,6 @@ void RegisterAllCallbacks() {
   RegisterPanelCallback("Zorvek1_Terminar_Help", Zorvek1_Terminar_Help);
   RegisterCtrlCallback("Zorvek1_Seleccionar_Puerto", Zorvek1_Seleccionar_Puerto);
   RegisterLiveReadingsCallbacks();
+  RegisterLoggerCallbacks();
   RegisterPanelsToCome();  // last: every real function is bound first
 }

@@ -1,0 +1,3 @@
+#include "panels/navigation/module_block.h"
+
+unsigned char datos_modulo[kBytesDatosModulo] = {};
