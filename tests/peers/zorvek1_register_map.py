@@ -336,10 +336,10 @@ def _historic_record(record_number):
     return words
 
 
-def _load_curve_record(month, index):
+def _load_curve_record(month, index, interval):
     """One interval record: the time stamp, then five singles that change with the month and
     the index; one is negative, one needs the high bits of its exponent."""
-    minutes = index * RECORDING_INTERVAL_MINUTES
+    minutes = index * interval
     day = 1 + minutes // (24 * 60)
     minutes %= 24 * 60
     words = _timestamp_words(CLOCK[0], month + 1, day, minutes // 60, minutes % 60, index % 60)
@@ -370,7 +370,7 @@ def file_record(stores, file_number, record_number, length, mode):
             return None
         if store.get(RECORD_COUNT_REGISTER, 0) == 0:
             return None
-        return _load_curve_record(record_number, length)
+        return _load_curve_record(record_number, length, interval)
     raise ValueError(f"unknown file record mode {mode!r}")
 
 
