@@ -10,6 +10,7 @@
 #include "panels/inputs/inputs_panel.h"
 #include "panels/io_view/io_view.h"
 #include "panels/live_readings/live_readings.h"
+#include "panels/logger/logger_callbacks.h"
 #include "panels/main/program_shell.h"
 #include "panels/panels_to_come.h"
 #include "panels/relays/relays_panel.h"
@@ -35,5 +36,6 @@ void RegisterAllCallbacks() {
   RegisterVersionsCallbacks();
   RegisterEthernetCallbacks();
   RegisterEventsCallbacks();
+  RegisterLoggerCallbacks();
   RegisterPanelsToCome();  // last: every real function is bound first
 }

@@ -94,6 +94,7 @@ TEST_F(Modulos, VersionsShowTheTwoTextsUpToAZeroByte) {
 
 TEST_F(Modulos, EventsShowTheSixEventsAndTheLoggerCount) {
   Poner(1743, 0xBEEF, "input");  // event 5's 16-bit field, high bit set
+  Poner(1756, 4321, "input");    // a record count of its own, unlike any other value here
   int panel = Abrir(principal_, PRINCIPAL_BOTON_EVENTOS, PANEL_EVENTOS);
   ASSERT_GT(panel, 0);
   // Event 0: day 3, month 3, year 20, hour 8, minute 15, code 1, value 2301.
@@ -102,7 +103,7 @@ TEST_F(Modulos, EventsShowTheSixEventsAndTheLoggerCount) {
     EXPECT_EQ(Valor(panel, EVENTOS_CAMPOS[0][static_cast<std::size_t>(f)]), evento0[f]) << f;
   EXPECT_EQ(Valor(panel, 5), 0xBEEF);
   EXPECT_EQ(Valor(panel, EVENTOS_REG_1750), 6);
-  EXPECT_EQ(Valor(panel, EVENTOS_NUM_REGISTROS), 48);
+  EXPECT_EQ(Valor(panel, EVENTOS_NUM_REGISTROS), 4321);
 
   Poner(1756, 49, "input");
   ASSERT_EQ(UiTest_FireTimer(panel, EVENTOS_TIMER), 1);

@@ -29,7 +29,7 @@ USER_PASSWORD = 1234
 
 LOGGER_FILE = 4
 RECORD_COUNT_REGISTER = 1756
-STORED_RECORDS = 48
+STORED_RECORDS = 300
 HISTORIC_REGISTERS = 38
 LOAD_CURVE_REGISTERS = 13
 MINUTES_PER_MONTH = 31 * 24 * 60
@@ -315,30 +315,38 @@ def _timestamp_words(year, month, day, hour, minute, second):
 
 
 def _historic_record(record_number):
-    """Record n was stored n intervals before the logger's clock."""
-    minutes = (CLOCK[3] * 60 + CLOCK[4]) - RECORDING_INTERVAL_MINUTES * (STORED_RECORDS - record_number)
+    """Record n was stored n intervals before the logger's clock. Every value differs from
+    record to record and from column to column; some use the high bit of their 16 bits, and
+    the 32-bit counters hold negative values and values past single precision."""
+    n = record_number
+    minutes = (CLOCK[3] * 60 + CLOCK[4]) - RECORDING_INTERVAL_MINUTES * (STORED_RECORDS - n)
     day = CLOCK[2] + minutes // (24 * 60)
     minutes %= 24 * 60
-    words = _timestamp_words(CLOCK[0], CLOCK[1], day, minutes // 60, minutes % 60, 0)
-    swing = record_number % 7
-    words += [3050 + swing, 2950 + swing, 3200 - swing, 3100, 3000, 3150]  # currents x ratio A
-    words += [23010 + swing, 22940, 23120]                                 # voltages
-    words += [280 + swing, 265, 295]                                       # powers
-    words += [9300 + swing, 9170, 9400, 4998, 230, 850, 120]               # PF, FR, THD
-    for value in (8520 + 10 * record_number, 3400 + record_number, 9100, -120, 48213):
+    words = _timestamp_words(CLOCK[0], CLOCK[1], day, minutes // 60, minutes % 60, n % 60)
+    words += [3050 + n, 2950 + 2 * n, 3200 - n, 3100 + 3 * n, 3000 + 5 * n, 40000 + 7 * n]
+    words += [23010 + n, 22940 + 2 * n, 23120 + 3 * n]                   # voltages
+    words += [280 + n, 265 + 2 * n, 50000 + 3 * n]                       # powers
+    words += [9300 + n, 9170 + 2 * n, 9400 + 3 * n, 4998 + 4 * n, 230 + 5 * n, 850 + 6 * n,
+              33000 + 7 * n]                                             # PF, FR, THD
+    for value in (8520 + 10 * n, 16777217 + 3 * n, -120 - 11 * n, 2147483000 + n,
+                  -2000000000 - 13 * n):
         words += _words_of_int32(value)
-    words += [15, record_number, 1, 0, 0, 0]
+    words += [15 + n, n, 1 + 2 * n, 0xFFFF - n, 0x8000 + n, 1000 + 9 * n]
     assert len(words) == HISTORIC_REGISTERS
     return words
 
 
-def _load_curve_record(month, index):
-    minutes = index * RECORDING_INTERVAL_MINUTES
+def _load_curve_record(month, index, interval):
+    """One interval record: the time stamp, then five singles that change with the month and
+    the index; one is negative, one needs the high bits of its exponent."""
+    minutes = index * interval
     day = 1 + minutes // (24 * 60)
     minutes %= 24 * 60
-    words = _timestamp_words(CLOCK[0], month + 1, day, minutes // 60, minutes % 60, 0)
+    words = _timestamp_words(CLOCK[0], month + 1, day, minutes // 60, minutes % 60, index % 60)
     daily = math.sin(2 * math.pi * (minutes / (24 * 60)))
-    for value in (7.9 + 2.0 * daily, 3.1 + 0.8 * daily, 8.5 + 2.1 * daily, 0.93, 49.99):
+    values = (7.9 + 2.0 * daily + 0.001 * index, -3.1 - 0.8 * daily - month,
+              8.5 + 2.1 * daily + 10 * month, 0.93 - 0.0001 * index, 1.5e7 + 3 * index + month)
+    for value in values:
         words += _words_of_float(round(value, 3))
     assert len(words) == LOAD_CURVE_REGISTERS
     return words
@@ -362,7 +370,7 @@ def file_record(stores, file_number, record_number, length, mode):
             return None
         if store.get(RECORD_COUNT_REGISTER, 0) == 0:
             return None
-        return _load_curve_record(record_number, length)
+        return _load_curve_record(record_number, length, interval)
     raise ValueError(f"unknown file record mode {mode!r}")
 
 

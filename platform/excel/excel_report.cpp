@@ -1,0 +1,296 @@
+#include "platform/excel/excel_report.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/excel/desktop_places.h"
+#include "platform/excel/sheet_cells.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_table_rows.h"
+
+namespace {
+
+using excel::CellRef;
+using excel::Sheet;
+
+struct Application {
+  bool visible = false;
+  bool quit = false;
+};
+
+struct Workbook {
+  std::shared_ptr<Application> application;
+  std::vector<Sheet> sheets = std::vector<Sheet>(1);
+  bool open = true;
+  bool changed = true;    // since the last save
+  std::string savedName;  // the name asked for at the last save
+  std::string path;       // where that save went
+};
+
+struct Object {
+  enum Kind { kApplication, kWorkbook, kWorksheet } kind;
+  std::shared_ptr<Application> application;
+  std::shared_ptr<Workbook> workbook;
+  int sheet = 0;
+};
+
+std::map<CAObjHandle, Object> &Objects() {
+  static std::map<CAObjHandle, Object> objects;
+  return objects;
+}
+
+CAObjHandle Keep(Object object) {
+  static CAObjHandle next = 0;
+  Objects().emplace(++next, std::move(object));
+  return next;
+}
+
+Object *Find(CAObjHandle handle, Object::Kind kind) {
+  auto it = Objects().find(handle);
+  return it != Objects().end() && it->second.kind == kind ? &it->second : nullptr;
+}
+
+bool Usable(const Workbook &book) { return book.open && !book.application->quit; }
+
+// The sheet behind a worksheet handle, or nullptr with the status in *status.
+Sheet *SheetOf(CAObjHandle worksheet, Workbook **book, int *status) {
+  Object *o = Find(worksheet, Object::kWorksheet);
+  if (!o) {
+    *status = EXCELRPT_BAD_HANDLE;
+    return nullptr;
+  }
+  if (!Usable(*o->workbook)) {
+    *status = EXCELRPT_CLOSED;
+    return nullptr;
+  }
+  *book = o->workbook.get();
+  *status = EXCELRPT_OK;
+  return &o->workbook->sheets[static_cast<std::size_t>(o->sheet)];
+}
+
+std::string Candidate(const std::string &folder, const std::string &name, int counter) {
+  std::string file = folder + "/" + name;
+  if (counter > 1) file += " (" + std::to_string(counter) + ")";
+  return file + ".xlsx";
+}
+
+// Writes into a temporary file of the folder, then gives it its name: a workbook's own
+// file is replaced in one step; a first save takes the first free name, and link() fails
+// on a name that exists, so no earlier file is ever replaced, even by a race.
+int SaveInto(Workbook &book, const std::string &name) {
+  const std::string folder = excel::DocumentsFolder();
+  if (!excel::FolderUsable(folder)) return EXCELRPT_NO_FOLDER;
+  std::string temporary = folder + "/.workbook-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return EXCELRPT_WRITE_FAILED;
+  close(fd);
+  int status = excel::WriteXlsx(book.sheets[0], temporary);
+  if (status == EXCELRPT_OK) {
+    if (!book.path.empty() && name == book.savedName) {
+      if (std::rename(temporary.c_str(), book.path.c_str()) != 0) status = EXCELRPT_WRITE_FAILED;
+    } else {
+      status = EXCELRPT_WRITE_FAILED;
+      for (int counter = 1; counter < 1000; ++counter) {
+        const std::string path = Candidate(folder, name, counter);
+        if (link(temporary.c_str(), path.c_str()) == 0) {
+          book.path = path;
+          book.savedName = name;
+          status = EXCELRPT_OK;
+          break;
+        }
+        if (errno != EEXIST) break;
+      }
+    }
+  }
+  unlink(temporary.c_str());
+  if (status == EXCELRPT_OK) book.changed = false;
+  return status;
+}
+
+}  // namespace
+
+int ExcelRpt_ApplicationNew(int makeVisible, CAObjHandle *application) {
+  if (!application) return EXCELRPT_BAD_ARGUMENT;
+  // Nothing could ever be saved without the folder: the application does not start.
+  if (!excel::FolderUsable(excel::DocumentsFolder())) return EXCELRPT_NO_FOLDER;
+  auto app = std::make_shared<Application>();
+  app->visible = makeVisible != 0;
+  *application = Keep({Object::kApplication, app, nullptr, 0});
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_WorkbookNew(CAObjHandle application, CAObjHandle *workbook) {
+  Object *o = Find(application, Object::kApplication);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  if (o->application->quit) return EXCELRPT_CLOSED;
+  if (!workbook) return EXCELRPT_BAD_ARGUMENT;
+  auto book = std::make_shared<Workbook>();
+  book->application = o->application;
+  *workbook = Keep({Object::kWorkbook, o->application, book, 0});
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_GetWorksheetFromIndex(CAObjHandle workbook, int index, CAObjHandle *worksheet) {
+  Object *o = Find(workbook, Object::kWorkbook);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  if (!Usable(*o->workbook)) return EXCELRPT_CLOSED;
+  if (!worksheet || index < 1 || index > static_cast<int>(o->workbook->sheets.size()))
+    return EXCELRPT_BAD_ARGUMENT;
+  *worksheet = Keep({Object::kWorksheet, o->application, o->workbook, index - 1});
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_SetCellValue(CAObjHandle worksheet, const char *cell, int valueType,
+                          const char *text) {
+  int status;
+  Workbook *book = nullptr;
+  Sheet *sheet = SheetOf(worksheet, &book, &status);
+  if (!sheet) return status;
+  CellRef at;
+  if (valueType != ExRConst_dataString || !text || !excel::ParseCell(cell, &at))
+    return EXCELRPT_BAD_ARGUMENT;
+  sheet->SetText(at, text);
+  book->changed = true;
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_SetCellValue(CAObjHandle worksheet, const char *cell, int valueType, double value) {
+  int status;
+  Workbook *book = nullptr;
+  Sheet *sheet = SheetOf(worksheet, &book, &status);
+  if (!sheet) return status;
+  CellRef at;
+  if (valueType != ExRConst_dataDouble || !excel::ParseCell(cell, &at))
+    return EXCELRPT_BAD_ARGUMENT;
+  sheet->SetNumber(at, value);
+  book->changed = true;
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_WriteDataFromTableControl(CAObjHandle worksheet, const char *range, int panel,
+                                       int control) {
+  int status;
+  Workbook *book = nullptr;
+  Sheet *sheet = SheetOf(worksheet, &book, &status);
+  if (!sheet) return status;
+  CellRef first, last;
+  if (!excel::ParseRange(range, &first, &last) || last.column < first.column)
+    return EXCELRPT_BAD_ARGUMENT;
+  book->changed = true;
+  int tableRows = 0;
+  if (GetNumTableRows(panel, control, &tableRows) != 0) return EXCELRPT_BAD_ARGUMENT;
+  std::vector<UiCellValue> values;
+  for (int r = 0; r < tableRows && first.row + r <= last.row; ++r) {
+    if (GetTableRowValues(panel, control, r + 1, &values) != 0) break;
+    const int columns = std::min(static_cast<int>(values.size()), last.column - first.column + 1);
+    for (int c = 0; c < columns; ++c) {
+      const UiCellValue &v = values[static_cast<std::size_t>(c)];
+      const CellRef at{first.row + r, first.column + c};
+      if (v.type == VAL_CELL_TEXT)
+        sheet->SetText(at, v.text);
+      else if (v.type != VAL_CELL_EMPTY)
+        sheet->SetNumber(at, v.number);
+    }
+  }
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFormat) {
+  Object *o = Find(workbook, Object::kWorkbook);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  if (!Usable(*o->workbook)) return EXCELRPT_CLOSED;
+  if (fileFormat != ExRConst_DefaultFileFormat || !fileName) return EXCELRPT_BAD_ARGUMENT;
+  const std::string name = fileName;
+  // A name is a name in the documents folder: it never leads anywhere else.
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." ||
+      name[0] == '.')
+    return EXCELRPT_BAD_FILE_NAME;
+  const bool first = o->workbook->path.empty();
+  const int status = SaveInto(*o->workbook, name);
+  if (status == EXCELRPT_OK && first && o->application->visible)
+    excel::ShowInDesktop(o->workbook->path);
+  return status;
+}
+
+int ExcelRpt_WorkbookClose(CAObjHandle workbook, int saveChanges) {
+  Object *o = Find(workbook, Object::kWorkbook);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  Workbook &book = *o->workbook;
+  if (!Usable(book)) return EXCELRPT_CLOSED;
+  int status = EXCELRPT_OK;
+  // A workbook never saved has no name to save under; one unchanged since its save is
+  // left as the operator may have edited it in the spreadsheet program.
+  if (saveChanges && book.changed && !book.savedName.empty())
+    status = SaveInto(book, book.savedName);
+  book.open = false;
+  book.sheets.clear();
+  return status;
+}
+
+int ExcelRpt_ApplicationQuit(CAObjHandle application) {
+  Object *o = Find(application, Object::kApplication);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  o->application->quit = true;
+  for (auto &[handle, object] : Objects())
+    if (object.workbook && object.application == o->application) object.workbook->sheets.clear();
+  return EXCELRPT_OK;
+}
+
+int CA_DiscardObjHandle(CAObjHandle handle) {
+  return Objects().erase(handle) == 1 ? EXCELRPT_OK : EXCELRPT_BAD_HANDLE;
+}
+
+int CA_GetAutomationErrorString(int status, char *text, std::size_t size) {
+  if (!text || size == 0) return EXCELRPT_BAD_ARGUMENT;
+  const char *message = "Unknown error.";
+  switch (status) {
+    case EXCELRPT_OK:
+      message = "No error.";
+      break;
+    case EXCELRPT_BAD_HANDLE:
+      message = "The object handle is not valid.";
+      break;
+    case EXCELRPT_BAD_ARGUMENT:
+      message = "A cell, range or value is not valid.";
+      break;
+    case EXCELRPT_NO_FOLDER:
+      message = "The documents folder cannot be created or written.";
+      break;
+    case EXCELRPT_WRITE_FAILED:
+      message = "The workbook file could not be written.";
+      break;
+    case EXCELRPT_BAD_FILE_NAME:
+      message = "The file name is not valid.";
+      break;
+    case EXCELRPT_CLOSED:
+      message = "The workbook is closed.";
+      break;
+    default:
+      break;
+  }
+  std::snprintf(text, size, "%s", message);
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_GetWorkbookPath(CAObjHandle workbook, char *path, std::size_t size) {
+  Object *o = Find(workbook, Object::kWorkbook);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  if (!path || size == 0) return EXCELRPT_BAD_ARGUMENT;
+  std::snprintf(path, size, "%s", o->workbook->path.c_str());
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_GetDocumentsFolder(char *path, std::size_t size) {
+  if (!path || size == 0) return EXCELRPT_BAD_ARGUMENT;
+  std::snprintf(path, size, "%s", excel::DocumentsFolder().c_str());
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_CountHandles() { return static_cast<int>(Objects().size()); }
