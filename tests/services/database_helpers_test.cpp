@@ -2,6 +2,7 @@
 // configured by odbcinst.ini and odbc.ini files of the test's own.
 #include "services/database/database_helpers.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -40,6 +41,9 @@ class Database : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     if (!fs::exists(kDriver)) GTEST_SKIP() << "no SQLite ODBC driver";
+    // The driver's installer library keeps an ini cache for the life of the process; kept
+    // loaded, its allocations are named (and suppressed) in the leak report.
+    dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     etiqueta = nullptr;
     std::ofstream(folder_ + "/odbcinst.ini") << "[SQLite3]\nDriver=" << kDriver << "\n";
     std::ofstream(folder_ + "/odbc.ini")
