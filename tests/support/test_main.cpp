@@ -1,10 +1,10 @@
 // Every test program starts here: the UI run time in test mode (offscreen), the program
 // folder at the build's resource copy, and a settings file of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "platform/files/files.h"
 #include "platform/settings/settings_store.h"
@@ -15,7 +15,7 @@
 // Allocations that system libraries keep for the life of the process are not leaks of ours.
 extern "C" const char *__lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libQt6Gui.so\nleak:libQt6Core.so\nleak:libQt6Widgets.so\n"
-         "leak:libglib-2.0.so\nleak:libdbus-1.so\nleak:libxkbcommon.so\n";
+         "leak:libglib-2.0.so\nleak:libdbus-1.so\nleak:libxkbcommon.so\nleak:libodbcinst.so\n";
 }
 
 int main(int argc, char **argv) {

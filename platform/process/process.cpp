@@ -1,0 +1,128 @@
+#include "platform/process/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kOutputLimit = 1 << 20;
+
+void CloseFd(int &fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// The child: never returns. Reports a failed exec through `report` (close-on-exec).
+[[noreturn]] void StartChild(const std::string &program, const std::vector<std::string> &arguments,
+                             const std::string &folder, int input, int output, int report) {
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(program.c_str()));
+  for (const auto &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  int devNull = ::open("/dev/null", O_RDONLY);
+  ::dup2(input >= 0 ? input : devNull, STDIN_FILENO);
+  ::dup2(output, STDOUT_FILENO);
+  ::dup2(output, STDERR_FILENO);
+  signal(SIGPIPE, SIG_DFL);
+  int error = 0;
+  if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    error = errno;
+  } else {
+    ::execvp(program.c_str(), argv.data());
+    error = errno;
+  }
+  [[maybe_unused]] ssize_t n = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
+}  // namespace
+
+int RunProgram(const std::string &program, const std::vector<std::string> &arguments,
+               ProgramRun *run) {
+  if (!run || program.empty()) return PROGRAM_NOT_STARTED;
+  run->output.clear();
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, report[2] = {-1, -1};
+  if ((run->input && ::pipe2(in, O_CLOEXEC) != 0) || ::pipe2(out, O_CLOEXEC) != 0 ||
+      ::pipe2(report, O_CLOEXEC) != 0) {
+    for (int *fd : {&in[0], &in[1], &out[0], &out[1], &report[0], &report[1]}) CloseFd(*fd);
+    return PROGRAM_NOT_STARTED;
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) StartChild(program, arguments, run->workingDirectory, in[0], out[1], report[1]);
+  CloseFd(in[0]);
+  CloseFd(out[1]);
+  CloseFd(report[1]);
+  if (pid < 0) {
+    for (int *fd : {&in[1], &out[0], &report[0]}) CloseFd(*fd);
+    return PROGRAM_NOT_STARTED;
+  }
+  int childError = 0;
+  ssize_t got;
+  do got = ::read(report[0], &childError, sizeof childError);
+  while (got < 0 && errno == EINTR);
+  CloseFd(report[0]);
+  if (got == static_cast<ssize_t>(sizeof childError)) {
+    CloseFd(in[1]);
+    CloseFd(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    return PROGRAM_NOT_STARTED;
+  }
+
+  // A program that stops reading its input must not end us with SIGPIPE.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  if (in[1] >= 0) ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+  std::size_t written = 0;
+  if (in[1] >= 0 && run->input->empty()) CloseFd(in[1]);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<long>(run->timeoutSeconds * 1000));
+  bool timedOut = false;
+  while (out[0] >= 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    int n = ::poll(fds, in[1] >= 0 ? 2 : 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    if (in[1] >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t w = ::write(in[1], run->input->data() + written, run->input->size() - written);
+      if (w > 0) written += static_cast<std::size_t>(w);
+      if (w < 0 && errno != EAGAIN && errno != EINTR) written = run->input->size();
+      if (written >= run->input->size()) CloseFd(in[1]);
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buffer[4096];
+      ssize_t r = ::read(out[0], buffer, sizeof buffer);
+      if (r > 0 && run->output.size() < kOutputLimit) {
+        run->output.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(r),
+                                                         kOutputLimit - run->output.size()));
+      }
+      if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN)) CloseFd(out[0]);
+    }
+  }
+  CloseFd(in[1]);
+  CloseFd(out[0]);
+  if (timedOut) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  timespec none{0, 0};
+  while (sigtimedwait(&pipeSignal, nullptr, &none) == SIGPIPE) {
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (timedOut || !WIFEXITED(status)) return PROGRAM_KILLED;
+  return WEXITSTATUS(status);
+}

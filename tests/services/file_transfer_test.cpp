@@ -1,0 +1,233 @@
+// The database file transfer against a loopback FTP server and the real 7za and FTP client.
+#include "services/transfer/file_transfer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "platform/files/files.h"
+#include "platform/process/process.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_test.h"
+#include "services/utils/registry_helpers.h"
+#include "tests/support/peers_process.h"
+#include "tests/support/program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Blanks, quotes and a backslash: the login must reach the server literally.
+const char *const kPassword = "p w\"'\\x;$";
+
+std::string Read(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string &path, const std::string &bytes) {
+  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FileTransfer : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    server_ = folder_ + "/server";
+    fs::create_directories(server_);
+    previousDir_ = fs::current_path();
+    fs::current_path(folder_);  // the transfer clears a stale script.ftp here
+  }
+  void TearDown() override {
+    fs::current_path(previousDir_);
+    peer_.Stop();
+    ProgramFolderTest::TearDown();
+  }
+
+  void StartServer(bool renameOver = true) {
+    std::vector<std::string> args = {server_, "zk", kPassword};
+    if (!renameOver) args.push_back("--no-rename-over");
+    ASSERT_TRUE(peer_.StartPython("ftp_server.py", args));
+    Settings("127.0.0.1", "zk", kPassword, peer_.tcpPort);
+  }
+  void Settings(const char *host, const char *user, const char *password, int port) {
+    Quorin_GEN_Escribir_char_REG(kFtpSettingsKey, "Host", host);
+    Quorin_GEN_Escribir_char_REG(kFtpSettingsKey, "User", user);
+    Quorin_GEN_Escribir_char_REG(kFtpSettingsKey, "Password", password);
+    Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "Port", port);
+  }
+  // Packs `name` with `bytes` into the zip archive at `zip`, as a server would hold it.
+  void MakeArchive(const std::string &zip, const std::string &name, const std::string &bytes) {
+    std::string work = folder_ + "/pack";
+    fs::remove_all(work);
+    Write(work + "/" + name, bytes);
+    ProgramRun run;
+    run.workingDirectory = work;
+    ASSERT_EQ(RunProgram(kArchiver, {"a", "-tzip", "-y", zip, name}, &run), 0) << run.output;
+  }
+  // The bytes of `name` inside the archive at `zip` ("" when it is not there).
+  std::string Unpack(const std::string &zip, const std::string &name) {
+    std::string work = folder_ + "/unpack";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    ProgramRun run;
+    RunProgram(kArchiver, {"e", "-y", "-o" + work, zip, name}, &run);
+    return Read(work + "/" + name);
+  }
+  int Transfer(int send, const char *file, const char *folder, bool confirm = true) {
+    UiTest_ClearPopups();
+    UiTest_ScriptConfirm(confirm ? 1 : 0);
+    return Quorin_GEN_Enviar1_Recibir0_archivo_FTP_a_QUORIN(send, file, folder);
+  }
+  std::string LastMessage() {
+    auto &p = UiTest_Popups();
+    return p.empty() ? "" : p.back().title + " / " + p.back().text;
+  }
+  // Nothing but the expected files: no partial archive, no unpacking folder.
+  std::vector<std::string> Names(const std::string &dir) {
+    std::vector<std::string> names;
+    for (auto &e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  PeerProcess peer_;
+  std::string server_;
+  fs::path previousDir_;
+};
+
+TEST_F(FileTransfer, SendsTheArchiveAndReplacesTheServersOnlyWhenComplete) {
+  for (bool renameOver : {true, false}) {
+    SCOPED_TRACE(renameOver ? "server renames over" : "server refuses to rename over");
+    StartServer(renameOver);
+    MakeArchive(server_ + "/data.zip", "data.mdb", "old contents");
+    Write(folder_ + "/db/data.mdb", "new contents\x01\x02\xff");
+    Write("script.ftp", "USER left\nsecret\n");
+
+    EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_HECHO) << LastMessage();
+    EXPECT_EQ(Unpack(server_ + "/data.zip", "data.mdb"), "new contents\x01\x02\xff");
+    EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
+    EXPECT_FALSE(fs::exists("script.ftp"));
+    ASSERT_EQ(UiTest_Popups().size(), 2u);
+    EXPECT_EQ(UiTest_Popups()[0].kind, "confirm");
+    EXPECT_EQ(UiTest_Popups()[0].title, "FTP Service");
+    peer_.Stop();
+  }
+}
+
+TEST_F(FileTransfer, FetchesAndPutsTheDatabaseInPlace) {
+  StartServer();
+  MakeArchive(server_ + "/a.b.zip", "a.b.mdb", "fetched contents");
+  Write(folder_ + "/a.b.mdb", "local contents");
+
+  EXPECT_EQ(Transfer(0, "a.b.mdb", ""), FTP_HECHO) << LastMessage();
+  EXPECT_EQ(Read(folder_ + "/a.b.mdb"), "fetched contents");
+  EXPECT_TRUE(fs::exists(folder_ + "/a.b.zip"));
+  for (const auto &name : Names(folder_)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+  for (const auto &name : Names(folder_)) EXPECT_NE(name.rfind(".zorvek1", 0), 0u) << name;
+}
+
+TEST_F(FileTransfer, AWrongPasswordLeavesBothSidesAsTheyWere) {
+  StartServer();
+  Settings("127.0.0.1", "zk", "wrong", peer_.tcpPort);
+  MakeArchive(server_ + "/data.zip", "data.mdb", "server copy");
+  Write(folder_ + "/db/data.mdb", "local copy");
+
+  EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_ERROR_CONEXION);
+  EXPECT_EQ(Unpack(server_ + "/data.zip", "data.mdb"), "server copy");
+  EXPECT_EQ(Transfer(0, "data.mdb", "db"), FTP_ERROR_CONEXION);
+  EXPECT_EQ(Read(folder_ + "/db/data.mdb"), "local copy");
+  EXPECT_EQ(UiTest_Popups().back().title, "FTP Service");
+}
+
+TEST_F(FileTransfer, AMissingFileIsReportedAndChangesNothing) {
+  StartServer();
+  fs::create_directories(folder_ + "/db");
+  EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_ERROR_ARCHIVO);
+  EXPECT_TRUE(Names(server_).empty());
+
+  Write(folder_ + "/db/data.mdb", "local copy");
+  MakeArchive(folder_ + "/db/data.zip", "data.mdb", "local archive");
+  EXPECT_EQ(Transfer(0, "data.mdb", "db"), FTP_ERROR_TRANSFERENCIA);
+  EXPECT_EQ(Read(folder_ + "/db/data.mdb"), "local copy");
+  EXPECT_EQ(Unpack(folder_ + "/db/data.zip", "data.mdb"), "local archive");
+
+  // An archive that does not hold the database leaves it too.
+  MakeArchive(server_ + "/data.zip", "other.mdb", "something else");
+  EXPECT_EQ(Transfer(0, "data.mdb", "db"), FTP_ERROR_DESEMPAQUETAR);
+  EXPECT_EQ(Read(folder_ + "/db/data.mdb"), "local copy");
+  EXPECT_EQ(Names(folder_ + "/db"), (std::vector<std::string>{"data.mdb", "data.zip"}));
+}
+
+TEST_F(FileTransfer, NoAnswerMeansNoTransfer) {
+  StartServer();
+  Write(folder_ + "/data.mdb", "local copy");
+  EXPECT_EQ(Transfer(1, "data.mdb", "", false), FTP_NO_USADO);
+  EXPECT_EQ(LastMessage(), "FTP Service / FTP not used");
+  EXPECT_TRUE(Names(server_).empty());
+  EXPECT_FALSE(fs::exists(folder_ + "/data.zip"));
+}
+
+struct RefusedCase {
+  const char *name;
+  const char *file;
+  const char *folder;
+  const char *host;
+  const char *user;
+  const char *password;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+
+class FileTransferRefuses : public FileTransfer,
+                            public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(FileTransferRefuses, BeforeAskingOrWritingAnything) {
+  const RefusedCase &c = GetParam();
+  Settings(c.host, c.user, c.password, 21);
+  Write(folder_ + "/db/data.mdb", "x");
+  EXPECT_EQ(Transfer(1, c.file, c.folder), FTP_RECHAZADO);
+  ASSERT_EQ(UiTest_Popups().size(), 1u);
+  EXPECT_EQ(UiTest_Popups()[0].kind, "message");
+  UiTest_ClearActions();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FileTransferRefuses,
+    ::testing::Values(
+        RefusedCase{"file_option", "-data.mdb", "db", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"file_blank", "da ta.mdb", "db", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"file_separator", "a;b.mdb", "db", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"file_slash", "db/data.mdb", "", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"folder_up", "data.mdb", "db/../..", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"folder_absolute", "data.mdb", "/tmp", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"folder_option", "data.mdb", "-db", "127.0.0.1", "zk", "pw"},
+        RefusedCase{"host_option", "data.mdb", "db", "-d", "zk", "pw"},
+        RefusedCase{"host_empty", "data.mdb", "db", "", "zk", "pw"},
+        RefusedCase{"user_line_break", "data.mdb", "db", "127.0.0.1", "zk\n!sh", "pw"},
+        RefusedCase{"password_line_break", "data.mdb", "db", "127.0.0.1", "zk", "pw\nput x"},
+        RefusedCase{"user_empty", "data.mdb", "db", "127.0.0.1", "", "pw"}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST(FileTransferNames, ArchiveNameIsFormedAfterTheLastDot) {
+  const std::pair<const char *, const char *> cases[] = {{"data.mdb", "data.zip"},
+                                                         {"data.accdb", "data.zip"},
+                                                         {"a.b.mdb", "a.b.zip"},
+                                                         {"data", "data.zip"},
+                                                         {".mdb", ".mdb.zip"}};
+  for (auto [file, zip] : cases) {
+    char out[64];
+    Quorin_GEN_Nombre_Archivo_Zip(file, out, sizeof out);
+    EXPECT_STREQ(out, zip) << file;
+  }
+}
+
+}  // namespace
