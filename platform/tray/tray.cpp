@@ -156,9 +156,16 @@ int WT_SetTrayIconMenuAttr(int icon, int item, int attr, int value) {
   }
 }
 
+namespace {
+TrayRemovalObserver removalObserver = nullptr;
+}  // namespace
+
+void TraySetRemovalObserver(TrayRemovalObserver observer) { removalObserver = observer; }
+
 int WT_RemoveSysTrayIcon(int icon) {
   TrayIcon *entry = Find(icon);
   if (!entry) return TRAY_ERR_BAD_HANDLE;
+  if (removalObserver) removalObserver(icon);
   if (entry->shown) {
     entry->shown->hide();
     entry->shown->setContextMenu(nullptr);

@@ -47,3 +47,6 @@ void TrayClearHistory(int icon);
 // Qt tray delivers the operator's clicks and menu choices the same way). Returns the
 // callback's result, or a negative code for an unknown icon.
 int TraySimulateEvent(int icon, int event, int eventData);
+// Called as each icon is removed, before it goes (tests: what was still open by then).
+using TrayRemovalObserver = void (*)(int icon);
+void TraySetRemovalObserver(TrayRemovalObserver observer);

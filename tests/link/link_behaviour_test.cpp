@@ -11,6 +11,7 @@
 #include "link/builders/request_builders.h"
 #include "link/live/link_state.h"
 #include "link/live/modbus_exchange.h"
+#include "platform/serial/serial.h"
 #include "platform/tcp/tcp.h"
 #include "tests/support/peers_libmodbus.h"
 #include "tests/support/peers_link_fixture.h"
@@ -18,26 +19,28 @@
 
 namespace {
 
+// The identifiers as the meter received them on the wire: a peer that echoes whatever it
+// gets would answer any identifier, so the counter alone proves nothing.
 TEST_F(LinkTest, ModbusTcpTransactionsCountFromOneAndWrapInSixteenBits) {
-  LibmodbusServer server(PeerFraming::kModbusTcp);
-  ASSERT_TRUE(server.ok());
+  PeerProcess meter;
+  ASSERT_TRUE(StartSimulatedMeter(meter));
   unsigned char request[8], reply[kReplyBufferSize];
   for (int open = 0; open < 2; ++open) {
-    ASSERT_EQ(OpenLink(Way::kModbusTcp, "", server.port()), 0);
-    EXPECT_EQ(Contador_TCP, 1) << "every open starts again at 1";
+    ASSERT_EQ(OpenLink(Way::kModbusTcp, "", meter.tcpPort), 0);
     for (int n = 1; n <= 3; ++n) {
-      Quorin_Comando_Lectura(1, 3, n, 1, request);
-      // libmodbus answers with the request's identifier; another would not be taken.
+      Quorin_Comando_Lectura(1, 4, 6, 2, request);
       ASSERT_EQ(Exchange(request, 6, reply, 0, 1), 1);
-      EXPECT_EQ(Contador_TCP, n + 1);
     }
     CloseLink();
   }
-  ASSERT_EQ(OpenLink(Way::kModbusTcp, "", server.port()), 0);
+  ASSERT_EQ(OpenLink(Way::kModbusTcp, "", meter.tcpPort), 0);
   Contador_TCP = 65535;
-  Quorin_Comando_Lectura(1, 3, 0, 1, request);
-  EXPECT_EQ(Exchange(request, 6, reply, 0, 1), 1);  // identifier 0xFFFF
-  EXPECT_EQ(Exchange(request, 6, reply, 0, 1), 1);  // identifier 0x0000
+  Quorin_Comando_Lectura(1, 4, 6, 2, request);
+  EXPECT_EQ(Exchange(request, 6, reply, 0, 1), 1);
+  EXPECT_EQ(Exchange(request, 6, reply, 0, 1), 1);
+  // Every open starts again at 1; 0xFFFF is followed by 0.
+  EXPECT_EQ(meter.Command("transactions"), "TRANSACTIONS 1 2 3 1 2 3 65535 0");
+  meter.Stop();
 }
 
 TEST_F(LinkTest, EmptyHostFailsAtOnceWithoutAFrame) {
@@ -50,10 +53,29 @@ TEST_F(LinkTest, EmptyHostFailsAtOnceWithoutAFrame) {
   }
 }
 
-TEST_F(LinkTest, ClosingALinkNeverOpenedHasNoEffect) {
+// What an operator would notice after switching off a link that never came up: no
+// connection left, no port held, the light idle, and a later open that works.
+TEST_F(LinkTest, ClosingALinkNeverOpenedLeavesNothingBehind) {
+  PeerProcess meter;
+  ASSERT_TRUE(StartSimulatedMeter(meter));
   Puerto = 0;
+  ClearLight();
   EXPECT_EQ(Quorin_Cerrar_Puerto(0), 0);
   EXPECT_EQ(Quorin_Cerrar_Puerto(99), 0);
+  EXPECT_EQ(TCP_handle, 0u) << "no connection";
+  EXPECT_EQ(Quorin_Puerto_Enlace_Abierto(), 0) << "no port held";
+  for (int port = 1; port <= 98; ++port) ASSERT_EQ(ComIsOpen(port), 0) << port;
+  EXPECT_EQ(LightSequence(), "") << "the light stays as it was";
+  EXPECT_EQ(meter.Command("requests"), "REQUESTS 0");
+
+  // The port and the connection are free for the next open.
+  ASSERT_EQ(OpenLink(Way::kComPort, meter.rtuDevice, 0), 0);
+  unsigned char request[8], reply[kReplyBufferSize];
+  Quorin_Comando_Lectura(1, 4, 6, 2, request);
+  EXPECT_EQ(Exchange(request, 6, reply, 0, 1), 1);
+  CloseLink();
+  EXPECT_EQ(ComIsOpen(kTestComPort), 0);
+  meter.Stop();
 }
 
 // The TCP callback gathers what arrives, at most 255 bytes per data event, never past

@@ -1,11 +1,16 @@
 // The program's start-up paths, its quit commands and its shut-down.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <ostream>
+#include <vector>
 
+#include "link/live/link_state.h"
 #include "link/tray/tray_icons.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "panels/main/program_shell.h"
+#include "platform/serial/serial.h"
 #include "platform/tray/tray.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
@@ -13,6 +18,8 @@
 #include "tests/support/program_folder.h"
 
 namespace {
+
+constexpr int kShutDownPort = 23;
 
 class ProgramStart : public ProgramFolderTest {
  protected:
@@ -127,18 +134,40 @@ TEST_F(ProgramStart, OnlyTheCloseEventAndTheQuitControlEndTheLoop) {
   EXPECT_EQ(UiTest_PendingActions(), 0);
 }
 
-TEST_F(ProgramStart, ShutDownClosesTheLinkRemovesTheIconsAndDiscardsTheMainPanel) {
+// Whether the live link's port was still open as each tray icon went.
+std::vector<bool> portOpenAtRemoval;
+void NotePortAtRemoval(int) { portOpenAtRemoval.push_back(ComIsOpen(kShutDownPort) == 1); }
+
+TEST_F(ProgramStart, ShutDownClosesTheLinkThenRemovesTheIconsAndDiscardsTheMainPanel) {
   WriteLanguages(5);
   StoreLanguage("1");
+  int master = -1, slave = -1;
+  char device[128];
+  ASSERT_EQ(openpty(&master, &slave, device, nullptr, nullptr), 0);
+  ASSERT_EQ(SetComPortDevice(kShutDownPort, device), 0);
+  portOpenAtRemoval.clear();
+  TraySetRemovalObserver(NotePortAtRemoval);
+
   int shownPanel = 0;
-  bool iconsDuringRun = false;
+  bool iconsDuringRun = false, linkOpenDuringRun = false;
   WhenMainPanelUp([&](int panel) {
     shownPanel = panel;
     iconsDuringRun = TrayIconState(icono_comunicaciones_barra_tareas).installed;
+    // The operator has switched the link on, on a COM port.
+    Puerto = kShutDownPort;
+    linkOpenDuringRun = Quorin_Abrir_Puerto(Puerto, 9600, 8, 0, 1, 0, "") == 0;
     UiTest_CloseBox(panel);
   });
   EXPECT_EQ(Run(), 0);
+  TraySetRemovalObserver(nullptr);
+  SetComPortDevice(kShutDownPort, "");
+  close(master);
+  close(slave);
+
   EXPECT_TRUE(iconsDuringRun);
+  EXPECT_TRUE(linkOpenDuringRun);
+  EXPECT_EQ(ComIsOpen(kShutDownPort), 0) << "the link is closed";
+  EXPECT_EQ(portOpenAtRemoval, (std::vector<bool>{false, false})) << "closed before the icons go";
   EXPECT_FALSE(TrayIconState(icono_comunicaciones_barra_tareas).installed);
   EXPECT_FALSE(TrayIconState(icono_modem_barra_tareas).installed);
   EXPECT_FALSE(IsPanelLoaded(shownPanel));

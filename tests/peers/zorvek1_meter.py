@@ -31,7 +31,8 @@ A request answered with an exception is not carried out. A fault is set with
 input, "fault NAME [ARG] [COUNT]": COUNT requests get the fault, then answers are normal
 again (no COUNT: until the next fault line). Other lines: "set [input|holding] REG VALUE",
 "get [input|holding] REG" (without a space: where a write of function 16 would land),
-"filemode historic|load_curve", "requests" (requests received so far), "functions"
+"filemode historic|load_curve", "requests" (requests received so far), "transactions"
+(the Modbus TCP transaction identifiers received, in order), "functions"
 (requests answered so far by function, "FUNCTIONS 3=2 16=5"), "writes" (the writes of
 functions 5, 6 and 16 in order, "WRITES 16@2052x2 5@0x1"; the count of function 5 is the
 value sent, 1 on), "forget" (empties both counts), "ping", "quit".
@@ -89,6 +90,7 @@ class Meter:
         self.requests = 0
         self.by_function = {}
         self.writes = []
+        self.transactions = []  # Modbus TCP transaction identifiers, as received
 
     # ---- faults -------------------------------------------------------------------
     def set_fault(self, name, arg=None, count=None):
@@ -338,6 +340,8 @@ def serve_mbap(meter, connection):
         if header is None:
             return
         transaction, protocol, length = struct.unpack(">HHH", header)
+        with meter.lock:
+            meter.transactions.append(transaction)
         if length < 2 or length > 254:
             return  # no Modbus TCP peer: stop talking to it
         body = read_exactly(length)
@@ -462,10 +466,14 @@ def control_loop(meter):
             elif command == "writes":
                 with meter.lock:
                     answer = " ".join(["WRITES"] + meter.writes)
+            elif command == "transactions":
+                with meter.lock:
+                    answer = " ".join(["TRANSACTIONS"] + [str(t) for t in meter.transactions])
             elif command == "forget":
                 with meter.lock:
                     meter.by_function.clear()
                     meter.writes.clear()
+                    meter.transactions.clear()
                 answer = "OK"
             elif command == "ping":
                 answer = "PONG"
