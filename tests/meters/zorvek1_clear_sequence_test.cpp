@@ -2,11 +2,16 @@
 // types it in a masked prompt, and only a matching entry sends command 14. The scripted
 // peer records every command 14 it receives, so "nothing sent" is seen on the wire.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "link/errors/error_popup.h"
 #include "meters/zorvek1/commands/clear_commands.h"
 #include "panels/navigation/clear_sequence.h"
 #include "platform/ui/ui.h"
@@ -137,16 +142,47 @@ TEST_F(SecuenciaBorrado, PanelWithoutTimer) {
   EXPECT_EQ(TemporizadorEncendido(), 1) << "a timer the sequence was not given is left alone";
 }
 
-TEST_F(SecuenciaBorrado, NeitherPasswordAppearsInAnyPopup) {
+// With both link-error switches on, a wrong entry, a refused clear and a failed password
+// read show and log what they must, and neither the meter's password nor the typed one
+// reaches a popup, "comm.log", standard output or standard error.
+TEST_F(SecuenciaBorrado, NeitherPasswordReachesAPopupTheLogOrTheOutput) {
+  const std::filesystem::path carpeta =
+      std::filesystem::temp_directory_path() / ("zorvek1-secreto-" + std::to_string(getpid()));
+  std::filesystem::create_directories(carpeta);
+  const std::filesystem::path anterior = std::filesystem::current_path();
+  std::filesystem::current_path(carpeta);
+  QUORIN_Loggea_errores_comunicacion = 1;
+  QUORIN_Visualiza_errores_comunicacion = 1;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+
   UiTest_ScriptPrompt("4321");
-  Borrar();
+  EXPECT_EQ(Borrar(), kBorradoNoEnviado);
+  rechazarBorrado_ = true;
   UiTest_ScriptPrompt("1234");
-  Borrar();
+  EXPECT_EQ(Borrar(), kBorradoFallido);
+  fallaPassword_ = true;
+  EXPECT_EQ(Borrar(), kBorradoFallido);
+
+  std::string salida = ::testing::internal::GetCapturedStdout();
+  salida += ::testing::internal::GetCapturedStderr();
+  QUORIN_Loggea_errores_comunicacion = 0;
+  QUORIN_Visualiza_errores_comunicacion = 0;
+  std::ifstream log(carpeta / "comm.log");
+  const std::string registro((std::istreambuf_iterator<char>(log)), {});
+  std::filesystem::current_path(anterior);
+  std::filesystem::remove_all(carpeta);
+
+  std::vector<std::string> vistos = {salida, registro};
+  int errores = 0;
   for (const RecordedPopup &p : UiTest_Popups()) {
-    EXPECT_EQ(p.text.find("1234"), std::string::npos) << p.kind;
-    EXPECT_EQ(p.text.find("4321"), std::string::npos) << p.kind;
-    EXPECT_EQ(p.title.find("1234"), std::string::npos) << p.kind;
+    vistos.push_back(p.title + "\n" + p.text);
+    errores += p.kind == "popup";
   }
+  EXPECT_GE(errores, 2) << "the refused clear and the failed read were shown";
+  for (const std::string &visto : vistos)
+    for (const char *secreto : {"1234", "4321", "04D2", "04 D2", "4D2"})
+      EXPECT_EQ(visto.find(secreto), std::string::npos) << secreto << " in: " << visto;
 }
 
 }  // namespace
