@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <fstream>
 #include <string>
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_test.h"
 
 namespace {
@@ -219,6 +222,18 @@ TEST_F(UiRuntime, PopupsAreScriptedRecordedAndPlain) {
   char text[32];
   GetCtrlVal(p, 7, text, sizeof text);
   EXPECT_STREQ(text, "<b>plain</b>");
+  // What is shown: the markup as characters, as wide as the whole text, not a bold "plain".
+  SetCtrlAttribute(p, 2, ATTR_LABEL_TEXT, "<i>caption</i>");
+  for (auto [control, shown] : {std::pair{7, "<b>plain</b>"}, std::pair{2, "<i>caption</i>"}}) {
+    ui::Control *c = ui::FindControl(p, control);
+    ASSERT_NE(c, nullptr);
+    QLabel *label =
+        c->kind == CTRL_TEXT_MSG ? qobject_cast<QLabel *>(c->widget.data()) : c->caption.data();
+    ASSERT_NE(label, nullptr) << control;
+    EXPECT_EQ(label->text().toStdString(), shown);
+    EXPECT_GE(label->sizeHint().width(), QFontMetrics(label->font()).horizontalAdvance(shown))
+        << "control " << control << " shows its markup as text";
+  }
 }
 
 TEST_F(UiRuntime, ModalPopupTakesAllInputUntilRemoved) {
