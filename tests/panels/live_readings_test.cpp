@@ -3,12 +3,14 @@
 #include "panels/live_readings/live_readings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,48 @@ class TomaDatos : public EnlaceGuionado {
   std::atomic<int> lecturas_{0};
 };
 
+// A copy of the program folder whose panel file gives the live panel's timer `seconds`.
+class CarpetaConIntervalo {
+ public:
+  explicit CarpetaConIntervalo(double seconds)
+      : carpeta_(::testing::TempDir() + "zorvek1-intervalo-" + std::to_string(getpid())) {
+    MakeDir(carpeta_);
+    QFile original(QString::fromStdString(std::string(ZORVEK_BIN_DIR) + "/" + kPanelFile));
+    original.open(QIODevice::ReadOnly);
+    QJsonObject raiz = QJsonDocument::fromJson(original.readAll()).object();
+    QJsonArray paneles = raiz.value("panels").toArray();
+    for (auto p = paneles.begin(); p != paneles.end(); ++p) {
+      QJsonObject panel = p->toObject();
+      if (panel.value("number").toInt() != PANEL_TOMADATOS) continue;
+      QJsonArray controles = panel.value("controls").toArray();
+      for (auto c = controles.begin(); c != controles.end(); ++c) {
+        QJsonObject control = c->toObject();
+        if (control.value("number").toInt() == TOMADATOS_TIMER) control["interval"] = seconds;
+        *c = control;
+      }
+      panel["controls"] = controles;
+      *p = panel;
+    }
+    raiz["panels"] = paneles;
+    QFile copia(QString::fromStdString(carpeta_ + "/" + kPanelFile));
+    copia.open(QIODevice::WriteOnly);
+    copia.write(QJsonDocument(raiz).toJson());
+    copia.close();
+    SetProjectDir(carpeta_);
+  }
+  ~CarpetaConIntervalo() {
+    SetProjectDir(ZORVEK_BIN_DIR);
+    std::remove((carpeta_ + "/" + kPanelFile).c_str());
+    rmdir(carpeta_.c_str());
+  }
+
+ private:
+  std::string carpeta_;
+};
+
 TEST_F(TomaDatos, OpensFromTheMainPanelLabelledAndPollingOnceASecond) {
+  // Whatever the panel file says, the live readings refresh once a second.
+  CarpetaConIntervalo carpeta(3.5);
   const int panel = Abrir();
   EXPECT_EQ(IsPanelVisible(panel), 1);
   EXPECT_EQ(IsPanelVisible(principal_), 0);
