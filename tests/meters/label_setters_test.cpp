@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "meters/zorvek1/labels/label_steps.h"
+#include "meters/common/label_steps.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
