@@ -2,6 +2,8 @@
 // pseudo-terminal and over TCP in both framings. Expected values come from the meter's
 // register map itself, so each record is checked against what the meter serves at the
 // registers the command must read, and a Zorvek1 register or count reads other values.
+#include "meters/zorvek3/commands/zorvek3_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -10,7 +12,6 @@
 #include <functional>
 
 #include "meters/common/big_endian.h"
-#include "meters/zorvek3/commands/zorvek3_commands.h"
 #include "tests/meters/zorvek3/zorvek3_meter_fixture.h"
 
 namespace {
@@ -224,8 +225,7 @@ TEST_P(ComandosZorvek3, ByteImagesCopyTheirRegisters) {
   for (const Case &c : cases) {
     Bytes read(c.expected.size() + 4, 0xEE);
     EXPECT_EQ(c.read(read.data()), 1) << c.name;
-    EXPECT_EQ(Bytes(read.begin(), read.begin() + static_cast<long>(c.expected.size())),
-              c.expected)
+    EXPECT_EQ(Bytes(read.begin(), read.begin() + static_cast<long>(c.expected.size())), c.expected)
         << c.name;
     EXPECT_EQ(read.back(), 0xEE) << c.name << ": nothing past the image";
   }
@@ -329,11 +329,10 @@ TEST_P(ComandosZorvek3, HistoricRecordsOfTheCallersFile) {
     unsigned char record[kBytesRegistroHistorico + 2];
     std::memset(record, 0xEE, sizeof record);
     ASSERT_EQ(Run(Quorin_Zorvek3_LecturaHistoricosXK1, record, file, 5, kRegistrosHistorico), 1);
-    const QJsonArray expected =
-        Map()
-            .Evaluate("m.file_record(m.build_stores(), " + std::to_string(file) +
-                      ", 5, 38, 'historic')")
-            .array();
+    const QJsonArray expected = Map()
+                                    .Evaluate("m.file_record(m.build_stores(), " +
+                                              std::to_string(file) + ", 5, 38, 'historic')")
+                                    .array();
     ASSERT_EQ(expected.size(), kRegistrosHistorico);
     for (int i = 0; i < kRegistrosHistorico; ++i)
       EXPECT_EQ(meter_bytes::U16(record + 2 * i), expected[i].toInt())

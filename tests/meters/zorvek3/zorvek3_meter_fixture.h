@@ -53,9 +53,9 @@ class Zorvek3Meter : public LinkTest, public ::testing::WithParamInterface<Way> 
   std::uint16_t Get(int address) { return GetFrom("", address); }
   std::uint16_t Get(MapSpace s, int address) { return GetFrom(Name(s), address); }
   void Set(MapSpace s, int address, std::uint16_t value) {
-    ASSERT_EQ(meter_.Command("set " + Name(s) + std::to_string(address) + " " +
-                             std::to_string(value)),
-              "OK");
+    ASSERT_EQ(
+        meter_.Command("set " + Name(s) + std::to_string(address) + " " + std::to_string(value)),
+        "OK");
   }
   void Fault(const std::string &line) { ASSERT_EQ(meter_.Command("fault " + line), "OK"); }
   int Requests() {
@@ -79,8 +79,7 @@ inline std::string WayTestName(const ::testing::TestParamInfo<Way> &way) {
 
 }  // namespace zorvek3_test
 
-#define ZORVEK3_ON_EVERY_WAY(Suite)                                                \
-  INSTANTIATE_TEST_SUITE_P(Ways, Suite,                                            \
-                           ::testing::Values(Way::kComPort, Way::kModbusTcp,       \
-                                             Way::kRtuOverTcp),                    \
+#define ZORVEK3_ON_EVERY_WAY(Suite)                                                             \
+  INSTANTIATE_TEST_SUITE_P(Ways, Suite,                                                         \
+                           ::testing::Values(Way::kComPort, Way::kModbusTcp, Way::kRtuOverTcp), \
                            zorvek3_test::WayTestName)
