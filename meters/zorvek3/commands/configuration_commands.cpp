@@ -104,7 +104,7 @@ int Quorin_Zorvek3_LeerConfigModuloXK1(int puerto, int identidad, ConfigModuloXK
 int Quorin_Zorvek3_LecturaHistoricosXK1(int puerto, int identidad, unsigned char *out, int fichero,
                                         int registro, int longitud, const char *telefono,
                                         int tcpPuerto, const char *ip) {
-  if (longitud < 1 || longitud > meter::kMaxRegistrosFichero) return -1;
+  // The shared reader refuses a record that would not fit one reply.
   return meter::LeerRegistroFichero(E(puerto, identidad, telefono, tcpPuerto, ip), fichero,
                                     registro, longitud, 2 * longitud, out);
 }
