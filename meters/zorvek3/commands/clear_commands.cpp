@@ -17,30 +17,30 @@ int Borrar(int puerto, int identidad, int password, int codigo, const char *tele
 
 int Quorin_Zorvek3_BorrarContadoresEnergia(int puerto, int identidad, int password,
                                            const char *telefono, int tcpPuerto, const char *ip) {
-  return Borrar(puerto, identidad, password, zorvek3::kBorrarEnergia, telefono, tcpPuerto, ip);
+  return Borrar(puerto, identidad, password, meter::kBorrarEnergia, telefono, tcpPuerto, ip);
 }
 
 int Quorin_Zorvek3_BorrarMaxDemanda(int puerto, int identidad, int password, const char *telefono,
                                     int tcpPuerto, const char *ip) {
-  return Borrar(puerto, identidad, password, zorvek3::kBorrarMaxDemanda, telefono, tcpPuerto, ip);
+  return Borrar(puerto, identidad, password, meter::kBorrarMaxDemanda, telefono, tcpPuerto, ip);
 }
 
 int Quorin_Zorvek3_BorrarMaxMin(int puerto, int identidad, int password, const char *telefono,
                                 int tcpPuerto, const char *ip) {
-  return Borrar(puerto, identidad, password, zorvek3::kBorrarMaxMin, telefono, tcpPuerto, ip);
+  return Borrar(puerto, identidad, password, meter::kBorrarMaxMin, telefono, tcpPuerto, ip);
 }
 
 int Quorin_Zorvek3_BorrarContadoresPulsos(int puerto, int identidad, int password,
                                           const char *telefono, int tcpPuerto, const char *ip) {
-  return Borrar(puerto, identidad, password, zorvek3::kBorrarPulsos, telefono, tcpPuerto, ip);
+  return Borrar(puerto, identidad, password, meter::kBorrarPulsos, telefono, tcpPuerto, ip);
 }
 
 int Quorin_Zorvek3_BorrarCuentaHoras(int puerto, int identidad, int password, const char *telefono,
                                      int tcpPuerto, const char *ip) {
-  return Borrar(puerto, identidad, password, zorvek3::kBorrarCuentaHoras, telefono, tcpPuerto, ip);
+  return Borrar(puerto, identidad, password, meter::kBorrarCuentaHoras, telefono, tcpPuerto, ip);
 }
 
 int Quorin_Zorvek3_XK1BorrarRegistros(int puerto, int identidad, int password, const char *telefono,
                                       int tcpPuerto, const char *ip) {
-  return Borrar(puerto, identidad, password, zorvek3::kBorrarRegistrador, telefono, tcpPuerto, ip);
+  return Borrar(puerto, identidad, password, meter::kBorrarRegistrador, telefono, tcpPuerto, ip);
 }

@@ -7,14 +7,6 @@
 
 using meter::E;
 
-namespace {
-
-int Escribir(const meter::Enlace &e, zorvek3::Escritura w, const unsigned char *in) {
-  return meter::EscribirRegistros(e, w.primero, w.cuenta, in);
-}
-
-}  // namespace
-
 int Quorin_Zorvek3_LeerConfigRelesZorvek3(int puerto, int identidad, ConfigReles *out,
                                           const char *telefono, int tcpPuerto, const char *ip) {
   return meter::CopiarTramos(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kConfigReles,
@@ -35,12 +27,14 @@ int Quorin_Zorvek3_Cambia_Estado_DO2(int puerto, int identidad, int estado, cons
 
 int Quorin_Zorvek3_EscribirModoDO1(int puerto, int identidad, const unsigned char *in,
                                    const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kModoDO1, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kModoDO1,
+                                  in);
 }
 
 int Quorin_Zorvek3_EscribirModoDO2(int puerto, int identidad, const unsigned char *in,
                                    const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kModoDO2, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kModoDO2,
+                                  in);
 }
 
 int Quorin_Zorvek3_LeerConfiguracionBasica(int puerto, int identidad, ConfiguracionBasica *out,
@@ -55,27 +49,32 @@ int Quorin_Zorvek3_EscribirConfiguracionBasica(int, int, const char *, int, cons
 
 int Quorin_Zorvek3_EscribirConfigPLCBR(int puerto, int identidad, const unsigned char *in,
                                        const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kConfigPLCBR, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kConfigPLCBR, in);
 }
 
 int Quorin_Zorvek3_EscribirConfigEscalas(int puerto, int identidad, const unsigned char *in,
                                          const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kConfigEscalas, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kConfigEscalas, in);
 }
 
 int Quorin_Zorvek3_EscribirConfigWiring(int puerto, int identidad, const unsigned char *in,
                                         const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kConfigWiring, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kConfigWiring, in);
 }
 
 int Quorin_Zorvek3_EscribirConfigVarAux(int puerto, int identidad, const unsigned char *in,
                                         const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kConfigVarAux, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kConfigVarAux, in);
 }
 
 int Quorin_Zorvek3_EscribirConfigIdBaudPar(int puerto, int identidad, const unsigned char *in,
                                            const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kConfigIdBaudPar, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kConfigIdBaudPar, in);
 }
 
 int Quorin_Zorvek3_LeerPasswordUsuario(int puerto, int identidad, PasswordUsuario *out,
@@ -86,7 +85,8 @@ int Quorin_Zorvek3_LeerPasswordUsuario(int puerto, int identidad, PasswordUsuari
 
 int Quorin_Zorvek3_EscribirFechaHora(int puerto, int identidad, const unsigned char *in,
                                      const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kFechaHora, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kFechaHora, in);
 }
 
 int Quorin_Zorvek3_LeerVersionesFirmware(int puerto, int identidad, VersionesFirmwareZorvek3 *out,

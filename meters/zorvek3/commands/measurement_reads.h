@@ -9,12 +9,13 @@
 #include "meters/zorvek3/commands/zorvek3_records.h"
 
 // The single-value readers, name and item of DatosInstantaneos (first register 6 + 2k).
-#define ZORVEK3_VALORES_INSTANTANEOS(X)                                                        \
-  X(V1, 0)                                                                                     \
-  X(V2, 1)                                                                                     \
-  X(V3, 2) X(V12, 3) X(V23, 4) X(V31, 5) X(IL1, 6) X(IL2, 7) X(IL3, 8) X(IFN, 9) X(P1, 10)     \
-      X(P2, 11) X(P3, 12) X(P123, 13) X(Q1, 14) X(Q2, 15) X(Q3, 16) X(Q123, 17) X(S1, 18)      \
-          X(S2, 19) X(S3, 20) X(S123, 21) X(PF1, 22) X(PF2, 23) X(PF3, 24) X(PF, 25) X(FR, 26) \
+#define ZORVEK3_VALORES_INSTANTANEOS(X)                                                     \
+  X(V1, 0)                                                                                  \
+  X(V2, 1)                                                                                  \
+  X(V3, 2)                                                                                  \
+  X(V12, 3) X(V23, 4) X(V31, 5) X(IL1, 6) X(IL2, 7) X(IL3, 8) X(IFN, 9) X(P1, 10) X(P2, 11) \
+      X(P3, 12) X(P123, 13) X(Q1, 14) X(Q2, 15) X(Q3, 16) X(Q123, 17) X(S1, 18) X(S2, 19)   \
+          X(S3, 20) X(S123, 21) X(PF1, 22) X(PF2, 23) X(PF3, 24) X(PF, 25) X(FR, 26)        \
               X(VFMEDIA, 27) X(VLMEDIA, 28) X(IMEDIA, 29)
 // The distortion readers, name and phase (register 528 + k), in percent.
 #define ZORVEK3_DISTORSIONES(X) \

@@ -57,10 +57,7 @@ inline constexpr Tramo kConfigModuloXK1[] = {
 };
 
 // ---- writes ----------------------------------------------------------------------------
-struct Escritura {
-  int primero;
-  int cuenta;
-};
+using meter::Escritura;
 inline constexpr Escritura kModoDO1{2252, 1};
 inline constexpr Escritura kModoDO2{2261, 1};
 inline constexpr Escritura kConfigPLCBR{2051, 3};  // bytes 2-7 of the configuration image
@@ -73,13 +70,5 @@ inline constexpr Escritura kFechaHora{496, 3};
 // Coils of the base meter's two outputs; the modules' outputs are coils 2 to 9.
 inline constexpr int kBobinaDO1 = 0;
 inline constexpr int kBobinaDO2 = 1;
-
-// Clear codes of command 14 (code 4 is not used).
-inline constexpr int kBorrarEnergia = 1;
-inline constexpr int kBorrarMaxDemanda = 2;
-inline constexpr int kBorrarMaxMin = 3;
-inline constexpr int kBorrarPulsos = 5;
-inline constexpr int kBorrarCuentaHoras = 6;
-inline constexpr int kBorrarRegistrador = 7;
 
 }  // namespace zorvek3

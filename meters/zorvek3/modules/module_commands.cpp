@@ -7,14 +7,6 @@
 
 using meter::E;
 
-namespace {
-
-int Escribir(const meter::Enlace &e, zorvek3::EscrituraModulo w, const unsigned char *in) {
-  return meter::EscribirRegistros(e, w.primero, w.cuenta, in);
-}
-
-}  // namespace
-
 int Quorin_Zorvek3_LeerConfigModuloXK10(int puerto, int identidad, ModuloXK10 *out,
                                         const char *telefono, int tcpPuerto, const char *ip) {
   return meter::LeerBloque(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kLecturaXK10,
@@ -29,7 +21,8 @@ int Quorin_Zorvek3_LeerConfigModuloXK11(int puerto, int identidad, ModuloXK11Zor
 
 int Quorin_Zorvek3_EscribirConfigModuloXK11(int puerto, int identidad, const unsigned char *in,
                                             const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kEscrituraXK11, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kEscrituraXK11, in);
 }
 
 int Quorin_Zorvek3_LeerConfigModuloXK12(int puerto, int identidad, ModuloXK12 *out,
@@ -40,12 +33,14 @@ int Quorin_Zorvek3_LeerConfigModuloXK12(int puerto, int identidad, ModuloXK12 *o
 
 int Quorin_Zorvek3_EscribirConfigModuloXK12_1(int puerto, int identidad, const unsigned char *in,
                                               const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kEscrituraXK12_1, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kEscrituraXK12_1, in);
 }
 
 int Quorin_Zorvek3_EscribirConfigModuloXK12_2(int puerto, int identidad, const unsigned char *in,
                                               const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kEscrituraXK12_2, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kEscrituraXK12_2, in);
 }
 
 int Quorin_Zorvek3_LeerConfigModuloXK13(int puerto, int identidad, ModuloXK13 *out,
@@ -56,10 +51,12 @@ int Quorin_Zorvek3_LeerConfigModuloXK13(int puerto, int identidad, ModuloXK13 *o
 
 int Quorin_Zorvek3_EscribirConfigModuloXK13_1(int puerto, int identidad, const unsigned char *in,
                                               const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kEscrituraXK13_1, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kEscrituraXK13_1, in);
 }
 
 int Quorin_Zorvek3_EscribirConfigModuloXK13_2(int puerto, int identidad, const unsigned char *in,
                                               const char *telefono, int tcpPuerto, const char *ip) {
-  return Escribir(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek3::kEscrituraXK13_2, in);
+  return meter::EscribirRegistros(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                  zorvek3::kEscrituraXK13_2, in);
 }

@@ -60,14 +60,10 @@ inline constexpr meter::Tramo kLecturaXK13[] = {
     {{meter::kLeerInput, 2460, 110, meter::kMostrar}, 40},
 };
 
-struct EscrituraModulo {
-  int primero;
-  int cuenta;
-};
-inline constexpr EscrituraModulo kEscrituraXK11{2342, 10};
-inline constexpr EscrituraModulo kEscrituraXK12_1{2355, 34};
-inline constexpr EscrituraModulo kEscrituraXK12_2{2392, 48};  // 2389-2391 are not written
-inline constexpr EscrituraModulo kEscrituraXK13_1{2440, 72};
-inline constexpr EscrituraModulo kEscrituraXK13_2{2512, 58};
+inline constexpr meter::Escritura kEscrituraXK11{2342, 10};
+inline constexpr meter::Escritura kEscrituraXK12_1{2355, 34};
+inline constexpr meter::Escritura kEscrituraXK12_2{2392, 48};  // 2389-2391 are not written
+inline constexpr meter::Escritura kEscrituraXK13_1{2440, 72};
+inline constexpr meter::Escritura kEscrituraXK13_2{2512, 58};
 
 }  // namespace zorvek3

@@ -22,38 +22,12 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/texts/text_table.h"
+#include "tests/support/panel_texts.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
 #include "tests/support/register_map_view.h"
 
 namespace {
-
-enum class Read { kTitle, kLabel, kValue, kOnText, kOffText, kMenu };
-
-std::string ReadText(int panel, Read what, int control) {
-  char text[512] = "";
-  switch (what) {
-    case Read::kTitle:
-      GetPanelAttribute(panel, ATTR_TITLE, text, sizeof text);
-      break;
-    case Read::kLabel:
-      GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, text, sizeof text);
-      break;
-    case Read::kValue:
-      GetCtrlVal(panel, control, text, sizeof text);
-      break;
-    case Read::kOnText:
-      GetCtrlAttribute(panel, control, ATTR_ON_TEXT, text, sizeof text);
-      break;
-    case Read::kOffText:
-      GetCtrlAttribute(panel, control, ATTR_OFF_TEXT, text, sizeof text);
-      break;
-    case Read::kMenu:
-      GetMenuBarAttribute(GetPanelMenuBar(panel), control, ATTR_MENU_NAME, text, sizeof text);
-      break;
-  }
-  return text;
-}
 
 struct Item {
   std::string label;
