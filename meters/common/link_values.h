@@ -13,4 +13,9 @@ struct Enlace {
   int Direccion() const { return identidad & 0xFF; }
 };
 
+// The link values as a command receives them: its first two arguments and its last three.
+inline Enlace E(int puerto, int identidad, const char *telefono, int tcpPuerto, const char *ip) {
+  return {puerto, identidad, telefono, tcpPuerto, ip};
+}
+
 }  // namespace meter

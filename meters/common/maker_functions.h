@@ -7,6 +7,7 @@
 
 #include "link/builders/request_builders.h"
 #include "link/live/modbus_exchange.h"
+#include "meters/common/clear_codes.h"
 #include "meters/common/link_values.h"
 #include "meters/common/reply_checks.h"
 #include "meters/common/secret.h"

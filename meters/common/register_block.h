@@ -28,6 +28,12 @@ struct Bloque {
   constexpr int Bytes() const { return 2 * cuenta; }
 };
 
+// Registers a command writes with function 16.
+struct Escritura {
+  int primero;
+  int cuenta;
+};
+
 // One block of a byte image: its data bytes land at `desplazamiento`.
 struct Tramo {
   Bloque bloque;

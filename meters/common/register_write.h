@@ -7,6 +7,7 @@
 #include "link/builders/request_builders.h"
 #include "link/live/modbus_exchange.h"
 #include "meters/common/link_values.h"
+#include "meters/common/register_block.h"
 #include "meters/common/reply_checks.h"
 
 namespace meter {
@@ -26,6 +27,10 @@ inline int EscribirRegistros(const Enlace &e, int primero, int cuenta, const uns
                                e.tcpPuerto, e.ip) != 1)
     return -1;
   return EsRespuestaEscritura(respuesta, primero, cuenta) ? 1 : -1;
+}
+
+inline int EscribirRegistros(const Enlace &e, Escritura w, const unsigned char *datos) {
+  return EscribirRegistros(e, w.primero, w.cuenta, datos);
 }
 
 // Switches a coil: on when the low byte of `estado` is non-zero.

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "meters/zorvek1/labels/label_steps.h"
+#include "meters/common/label_steps.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/texts/text_table.h"
+#include "tests/support/panel_texts.h"
 
 namespace {
 
@@ -37,33 +38,6 @@ class Texts {
 };
 
 std::string Numbered(int n) { return "T" + std::to_string(n); }
-
-enum class Read { kTitle, kLabel, kValue, kOnText, kOffText, kMenu };
-
-std::string ReadText(int panel, Read what, int control) {
-  char text[512] = "";
-  switch (what) {
-    case Read::kTitle:
-      GetPanelAttribute(panel, ATTR_TITLE, text, sizeof text);
-      break;
-    case Read::kLabel:
-      GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, text, sizeof text);
-      break;
-    case Read::kValue:
-      GetCtrlVal(panel, control, text, sizeof text);
-      break;
-    case Read::kOnText:
-      GetCtrlAttribute(panel, control, ATTR_ON_TEXT, text, sizeof text);
-      break;
-    case Read::kOffText:
-      GetCtrlAttribute(panel, control, ATTR_OFF_TEXT, text, sizeof text);
-      break;
-    case Read::kMenu:
-      GetMenuBarAttribute(GetPanelMenuBar(panel), control, ATTR_MENU_NAME, text, sizeof text);
-      break;
-  }
-  return text;
-}
 
 struct Caption {
   Read what;

@@ -10,6 +10,8 @@ password) and function 20 (file records), on any of:
     --tcp PORT            Modbus TCP with the 6-byte header; prints "TCP <port>"
     --rtu-tcp PORT        RTU frames over TCP; prints "RTUTCP <port>"
 
+--model zorvek3 serves the Zorvek3's map (zorvek3_register_map.py) instead.
+
 A port of 0 takes a free one. After the listeners it prints "READY". Written by hand, not
 on a Modbus library, so that every fault can be produced exactly:
 
@@ -42,6 +44,7 @@ Each line is answered by one line on standard output.
 """
 
 import argparse
+import importlib
 import os
 import socket
 import struct
@@ -500,7 +503,10 @@ def main():
     parser.add_argument("--fault", default="none", metavar="NAME[:ARG]")
     parser.add_argument("--no-control", action="store_true",
                         help="ignore standard input; run until killed")
+    parser.add_argument("--model", default="zorvek1", choices=["zorvek1", "zorvek3"])
     args = parser.parse_args()
+    global register_map
+    register_map = importlib.import_module(f"{args.model}_register_map")
 
     meter = Meter(args.unit, args.strict_map, args.file_mode)
     meter.set_fault(*parse_fault(args.fault))

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "meters/common/big_endian.h"
 #include "meters/common/block_read.h"
+#include "meters/common/measurement_reads.h"
 #include "meters/zorvek1/commands/link_values_zorvek1.h"
 #include "meters/zorvek1/commands/zorvek1_register_map.h"
 
@@ -17,17 +17,11 @@ namespace {
 
 // Item k of the instantaneous block, read on its own.
 int LeerValor(const meter::Enlace &e, int item, float *out) {
-  const meter::Bloque b{zorvek1::kLeerInput,
-                        static_cast<std::uint16_t>(zorvek1::kPrimerInstantaneo + 2 * item), 2,
-                        zorvek1::kMostrar};
-  return LeerDecodificado(e, b, Decodificacion::kFloat, out);
+  return meter::LeerValorFlotante(e, zorvek1::kPrimerInstantaneo + 2 * item, out);
 }
 
-// The distortion of one phase: signed hundredths of a percent.
 int LeerDistorsion(const meter::Enlace &e, int fase, float *out) {
-  const meter::Bloque b{zorvek1::kLeerInput, static_cast<std::uint16_t>(zorvek1::kPrimerTHD + fase),
-                        1, zorvek1::kMostrar};
-  return LeerDecodificado(e, b, Decodificacion::kS16, out, 100.0);
+  return meter::LeerDistorsionFase(e, zorvek1::kPrimerTHD + fase, out);
 }
 
 }  // namespace
@@ -220,17 +214,8 @@ int Quorin_Zorvek1_Leer_THDIL3(int puerto, int identidad, float *out, const char
 
 int Quorin_Zorvek1_LeerEnergias_Tiempos(int puerto, int identidad, EnergiasTiempos *out,
                                         const char *telefono, int tcpPuerto, const char *ip) {
-  unsigned char datos[zorvek1::kEnergias.Bytes()];
-  if (LeerBloque(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek1::kEnergias, datos) != 1)
-    return -1;
-  for (int k = 0; k < kItemsEnergias; ++k) {
-    const unsigned char *item = datos + 4 * k;
-    // The running times are whole seconds, not floats.
-    const bool horas = k == 9 || k == 10 || k == 20 || k == 21;
-    out->valor[k] = horas ? static_cast<double>(meter_bytes::S32(item))
-                          : static_cast<double>(meter_bytes::Float(item));
-  }
-  return 1;
+  return meter::LeerEnergiasTiempos(E(puerto, identidad, telefono, tcpPuerto, ip),
+                                    zorvek1::kEnergias, out);
 }
 
 int Quorin_Zorvek1_LeerContadoresTarifas(int puerto, int identidad, ContadoresTarifas *out,
@@ -241,14 +226,8 @@ int Quorin_Zorvek1_LeerContadoresTarifas(int puerto, int identidad, ContadoresTa
 
 int Quorin_Zorvek1_Leer_Virtual(int puerto, int identidad, float *out, const char *telefono,
                                 int tcpPuerto, const char *ip) {
-  float potencias[16];
-  if (LeerDecodificado(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek1::kVirtualPotencias,
-                       Decodificacion::kFloat, potencias) != 1)
-    return -1;
-  // P123, Q123, S123 and PF close their groups of four.
-  for (int i = 0; i < 4; ++i) out[i] = potencias[4 * i + 3];
-  return LeerDecodificado(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek1::kVirtualEnergias,
-                          Decodificacion::kFloat, out + 4);
+  return meter::LeerTotales(E(puerto, identidad, telefono, tcpPuerto, ip),
+                            zorvek1::kVirtualPotencias, zorvek1::kVirtualEnergias, out);
 }
 
 int Quorin_Zorvek1_LeerCostesTarifas(int puerto, int identidad, float *out, const char *telefono,
@@ -308,12 +287,8 @@ int Quorin_Zorvek1_LeerHarmonicosTHD(int puerto, int identidad, HarmonicosTHD *o
 
 int Quorin_Zorvek1_LeerFFT(int puerto, int identidad, EspectroFFT *out, const char *telefono,
                            int tcpPuerto, const char *ip) {
-  for (int k = 0; k < kFilasEspectro; ++k) {
-    if (LeerDecodificado(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek1::kEspectro[k],
-                         Decodificacion::kU16, out->fila[k]) != 1)
-      return -1;
-  }
-  return 1;
+  return meter::LeerEspectro(E(puerto, identidad, telefono, tcpPuerto, ip), zorvek1::kEspectro,
+                             out);
 }
 
 int Quorin_Zorvek1_LeerModulosConectados(int puerto, int identidad, std::uint16_t *out,

@@ -5,6 +5,7 @@
 // function 16 are read back with function 4.
 #pragma once
 
+#include "meters/common/clear_codes.h"
 #include "meters/common/register_block.h"
 
 namespace zorvek1 {
@@ -76,10 +77,7 @@ inline constexpr Tramo kEventos[] = {
 };
 
 // ---- writes ----------------------------------------------------------------------------
-struct Escritura {
-  int primero;
-  int cuenta;
-};
+using meter::Escritura;
 inline constexpr Escritura kModoDO1{2077, 1};
 inline constexpr Escritura kModoDO2{2086, 1};
 inline constexpr Escritura kConfigPLCBR{2052, 2};
@@ -98,12 +96,11 @@ inline constexpr int kBobinaDO2 = 1;
 // ---- maker's functions -----------------------------------------------------------------
 inline constexpr int kFicheroRegistrador = 4;
 
-// Clear codes of command 14.
-inline constexpr int kBorrarEnergia = 1;
-inline constexpr int kBorrarMaxDemanda = 2;
-inline constexpr int kBorrarMaxMin = 3;
-inline constexpr int kBorrarPulsos = 5;
-inline constexpr int kBorrarCuentaHoras = 6;
-inline constexpr int kBorrarRegistrador = 7;
+using meter::kBorrarCuentaHoras;
+using meter::kBorrarEnergia;
+using meter::kBorrarMaxDemanda;
+using meter::kBorrarMaxMin;
+using meter::kBorrarPulsos;
+using meter::kBorrarRegistrador;
 
 }  // namespace zorvek1

@@ -1,6 +1,6 @@
 #include "meters/zorvek1/labels/label_setters.h"
 
-#include "meters/zorvek1/labels/label_steps.h"
+#include "meters/common/label_steps.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 
 namespace {

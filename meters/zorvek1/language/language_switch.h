@@ -1,6 +1,8 @@
 // The main panel's language items: store the choice, rebuild the texts, ask for a restart.
 #pragma once
 
+#include "meters/common/language_switch.h"
+
 void Zorvek1_Selecciona_Idioma_ESP();
 void Zorvek1_Selecciona_Idioma_ENG();
 void Zorvek1_Selecciona_Idioma_ALE();
@@ -12,7 +14,3 @@ void Zorvek1_Cambia_Idioma_ENG(int menuBar, int menuItem, void *callbackData, in
 void Zorvek1_Cambia_Idioma_ALE(int menuBar, int menuItem, void *callbackData, int panel);
 void Zorvek1_Cambia_Idioma_POR(int menuBar, int menuItem, void *callbackData, int panel);
 void Zorvek1_Cambia_Idioma_ITA(int menuBar, int menuItem, void *callbackData, int panel);
-
-// Switches to language `number` (1-based section of the language file). The Zorvek3
-// library shares it.
-void SwitchLanguage(int number);

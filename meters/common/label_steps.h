@@ -23,31 +23,37 @@ enum class LabelTarget { kTitle, kLabel, kValue, kOnText, kOffText, kRing, kMenu
 
 struct LabelStep {
   LabelTarget target;
-  int control;                 // control, or menu of the panel's menu bar; unused for the title
-  int text;                    // text number, or the first text of the pattern
-  const char *pattern;         // nullptr: the table text as it stands
-  int text2;                   // second text of a two-text pattern
-  std::span<const int> items;  // ring: the text of item i, which also gets the value i
+  int control;                  // control, or menu of the panel's menu bar; unused for the title
+  int text;                     // text number, or the first text of the pattern
+  const char *pattern;          // nullptr: the table text as it stands
+  int text2;                    // second text of a two-text pattern
+  std::span<const int> items;   // ring: the text of item i, which also gets the value i
+  std::span<const int> values;  // ring: item i's value instead of i, when given
 };
 
-constexpr LabelStep Title(int text) { return {LabelTarget::kTitle, 0, text, nullptr, 0, {}}; }
+constexpr LabelStep Title(int text) { return {LabelTarget::kTitle, 0, text, nullptr, 0, {}, {}}; }
 constexpr LabelStep Label(int control, int text, const char *pattern = nullptr, int text2 = 0) {
-  return {LabelTarget::kLabel, control, text, pattern, text2, {}};
+  return {LabelTarget::kLabel, control, text, pattern, text2, {}, {}};
 }
 constexpr LabelStep Value(int control, int text, const char *pattern = nullptr) {
-  return {LabelTarget::kValue, control, text, pattern, 0, {}};
+  return {LabelTarget::kValue, control, text, pattern, 0, {}, {}};
 }
 constexpr LabelStep OnText(int control, int text) {
-  return {LabelTarget::kOnText, control, text, nullptr, 0, {}};
+  return {LabelTarget::kOnText, control, text, nullptr, 0, {}, {}};
 }
 constexpr LabelStep OffText(int control, int text) {
-  return {LabelTarget::kOffText, control, text, nullptr, 0, {}};
+  return {LabelTarget::kOffText, control, text, nullptr, 0, {}, {}};
 }
 constexpr LabelStep Ring(int control, std::span<const int> items) {
-  return {LabelTarget::kRing, control, 0, nullptr, 0, items};
+  return {LabelTarget::kRing, control, 0, nullptr, 0, items, {}};
+}
+// A ring whose items keep values of their own: item i gets items[i] and values[i].
+constexpr LabelStep RingValued(int control, std::span<const int> items,
+                               std::span<const int> values) {
+  return {LabelTarget::kRing, control, 0, nullptr, 0, items, values};
 }
 constexpr LabelStep Menu(int menu, int text) {
-  return {LabelTarget::kMenu, menu, text, nullptr, 0, {}};
+  return {LabelTarget::kMenu, menu, text, nullptr, 0, {}, {}};
 }
 
 // Formats `pattern` with `first` and `second` into `out`, cut at the last whole UTF-8

@@ -1,4 +1,4 @@
-#include "meters/zorvek1/labels/label_steps.h"
+#include "meters/common/label_steps.h"
 
 #include <cstring>
 #include <string>
@@ -62,7 +62,8 @@ void ApplyLabelSteps(int panel, char **texts, std::span<const LabelStep> steps) 
       case LabelTarget::kRing:
         for (std::size_t i = 0; i < step.items.size(); ++i) {
           const int index = static_cast<int>(i);
-          ReplaceListItem(panel, step.control, index, TextOf(texts, step.items[i]), index);
+          const int value = i < step.values.size() ? step.values[i] : index;
+          ReplaceListItem(panel, step.control, index, TextOf(texts, step.items[i]), value);
         }
         break;
       case LabelTarget::kMenu:
