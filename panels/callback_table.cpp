@@ -4,9 +4,14 @@
 #include "meters/zorvek1/about/about_box.h"
 #include "meters/zorvek1/language/language_switch.h"
 #include "meters/zorvek1/connection/connection_switch.h"
+#include "panels/demand/demand_panel.h"
+#include "panels/energies/energies_panels.h"
+#include "panels/harmonics/harmonics_panels.h"
 #include "panels/live_readings/live_readings.h"
 #include "panels/main/program_shell.h"
+#include "panels/maxmin/maxmin_panel.h"
 #include "panels/panels_to_come.h"
+#include "panels/quality/quality_panel.h"
 #include "platform/ui/ui.h"
 
 void RegisterAllCallbacks() {
@@ -21,5 +26,10 @@ void RegisterAllCallbacks() {
   RegisterPanelCallback("Zorvek1_Terminar_Help", Zorvek1_Terminar_Help);
   RegisterCtrlCallback("Zorvek1_Seleccionar_Puerto", Zorvek1_Seleccionar_Puerto);
   RegisterLiveReadingsCallbacks();
+  RegisterQualityCallbacks();
+  RegisterDemandCallbacks();
+  RegisterEnergiesCallbacks();
+  RegisterHarmonicsCallbacks();
+  RegisterMaxMinCallbacks();
   RegisterPanelsToCome();  // last: every real function is bound first
 }

@@ -10,32 +10,18 @@ int NotAvailableYet(int, int, int, void *, int, int) { return 0; }
 
 constexpr const char *kPanelsToCome[] = {
     // opening buttons of the main panel
-    "Zorvek1_Calidad", "Zorvek1_Configuracion", "Zorvek1_Curva_Carga", "Zorvek1_Energias",
-    "Zorvek1_Eventos", "Zorvek1_Harmonicos", "Zorvek1_MaxDemanda", "Zorvek1_MaxMin",
-    "Zorvek1_Modulos", "Zorvek1_Registrador", "Zorvek1_Versiones",
-    // quality
-    "Zorvek1_Calidad_Visualizar_Timer", "Zorvek1_Terminar_Visualizar_Calidad",
+    "Zorvek1_Configuracion", "Zorvek1_Curva_Carga", "Zorvek1_Eventos", "Zorvek1_Modulos",
+    "Zorvek1_Registrador", "Zorvek1_Versiones",
     // basic configuration
     "Zorvek1_Configurar_Entradas", "Zorvek1_Configurar_Ethernet", "Zorvek1_Configurar_Reles",
     "Zorvek1_Terminar_Configuracion", "Zorvek1_Validar_Configuracion",
-    // maximum demand
-    "Zorvek1_Actualizar_Max_Demanda_Timer", "Zorvek1_Reset_Max_Demanda",
-    "Zorvek1_Terminar_Max_Demanda", "Zorvek1_Validar_Max_Demanda",
     // logger module
     "Zorvek1_Actualizar_Registrador", "Zorvek1_Descarga_Eventos", "Zorvek1_Descarga_Registrador",
     "Zorvek1_Sincronizar_Hora_PC", "Zorvek1_Terminar_Registrador", "Zorvek1_Validar_Registrador",
     // Ethernet module
     "Zorvek1_Ethernet_Terminar", "Zorvek1_Ethernet_Timer", "Zorvek1_Ethernet_Validar",
-    // energies and tariffs
-    "Zorvek1_Actualizar_Energia_Timer", "Zorvek1_Borrar_Contadores_Energia",
-    "Zorvek1_Borrar_Contadores_Horas", "Zorvek1_Terminar_Energias", "Zorvek1_Visualizar_Tarifas",
-    "Zorvek1_Tarifas_Visualizar_Timer", "Zorvek1_Terminar_Tarifas",
     // events
     "Quorin_Zorvek1_Eventos_Timer", "Zorvek1_Eventos_Terminar",
-    // harmonics
-    "Zorvek1_Harmonicos_Modo_Grafico_Timer", "Zorvek1_Terminar_Harmonicos_Grafico",
-    "Zorvek1_Harmonicos_Modo_Grafico", "Zorvek1_Harmonicos_Visualizar_Timer",
-    "Zorvek1_Terminar_Harmonicos",
     // historic records
     "Zorvek1_Borrar_Historicos", "Zorvek1_Descargar_Historicos", "Zorvek1_Exportar_Historicos",
     "Zorvek1_Historicos_Cambiar_Fecha", "Zorvek1_Historicos_Cambiar_Regs",
@@ -48,8 +34,6 @@ constexpr const char *kPanelsToCome[] = {
     "Zorvek1_Borrar_Curva_Carga", "Zorvek1_Curva_Carga_Cambiar_Fecha",
     "Zorvek1_Curva_Carga_Cambiar_Regs", "Zorvek1_Descargar_Curva_Carga",
     "Zorvek1_Exportar_Curva_Carga", "Zorvek1_Terminar_Curva_Carga",
-    // maximum and minimum
-    "Zorvek1_MaxMin_Visualizar_Timer", "Zorvek1_Reset_Max_Min", "Zorvek1_Terminar_Max_Min",
     // input/output view
     "Quorin_Zorvek1_ModulosTimer", "Zorvek1_Terminar_Modulos",
     // relay outputs
