@@ -26,7 +26,6 @@ namespace {
 
 using namespace zorvek1_test;
 
-
 // What the meter serves as item k of the instantaneous values.
 float ValorDe(int item) { return 100.0f * static_cast<float>(item) + 0.25f; }
 
