@@ -109,5 +109,7 @@ int AcceptCtrlEdit(int panel, int control) {
   Control *c = FindControl(panel, control);
   if (!c) return Fail("AcceptCtrlEdit", UIE_BAD_HANDLE);
   ForgetOperatorEdit(c->widget);
+  // A field that keeps the focus after its value was taken is no edit until typed in again.
+  if (c->widget) c->widget->setProperty(kFocusProperty, false);
   return 0;
 }
