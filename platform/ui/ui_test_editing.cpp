@@ -80,3 +80,12 @@ int UiTest_LeaveCtrl(int panel, int control) {
   QApplication::processEvents();
   return 0;
 }
+
+int UiTest_ActivatePanel(int panel) {
+  Panel *p = FindPanel(panel);
+  if (!p || !p->window || !p->window->isVisible()) return -1;
+  p->window->activateWindow();
+  QApplication::setActiveWindow(p->window);
+  QApplication::processEvents();
+  return QApplication::activeWindow() == p->window ? 0 : -1;
+}

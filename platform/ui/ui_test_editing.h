@@ -13,3 +13,6 @@ int UiTest_EnterInCtrl(int panel, int control);
 int UiTest_EscapeInCtrl(int panel, int control);
 // The focus leaves the control as Tab would move it on.
 int UiTest_LeaveCtrl(int panel, int control);
+// The window manager makes the panel's window the active one, as when it is first shown
+// and clicked on; Qt then hands the focus to the window's first field.
+int UiTest_ActivatePanel(int panel);

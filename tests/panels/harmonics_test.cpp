@@ -67,17 +67,23 @@ TEST_F(PanelHarmonicos, DistortionAndSpectraLandInTheirCellsScaled) {
   EXPECT_EQ(Celda(tabla_, 5, 1, 1), 15.0);
 }
 
-TEST_F(PanelHarmonicos, AFailedSpectrumReadShowsNothingOfTheTick) {
-  ASSERT_TRUE(Tick(tabla_, HARMONICOS_TIMER));
-  const double thd = Celda(tabla_, 3, 1, 1);
-  const double v1 = Celda(tabla_, 5, 1, 1);
-  Poner(kI, 528, 999);
-  Poner(kH, 546, 1500);
-  Fallar(1, 4);  // the distortion and three spectrum reads answer, the fourth does not
-  ASSERT_TRUE(Tick(tabla_, HARMONICOS_TIMER));
-  EXPECT_EQ(Celda(tabla_, 3, 1, 1), thd);
-  EXPECT_EQ(Celda(tabla_, 5, 1, 1), v1);
-  EXPECT_EQ(Encendido(tabla_, HARMONICOS_TIMER), 0);
+TEST_F(PanelHarmonicos, AFailedReadOfEitherBlockShowsNothingOfTheTick) {
+  // The distortion read fails; then the distortion and three spectrum reads answer and the
+  // fourth spectrum read does not.
+  for (int antesDelFallo : {0, 4}) {
+    ASSERT_TRUE(Tick(tabla_, HARMONICOS_TIMER));
+    const double thd = Celda(tabla_, 3, 1, 1);
+    const double v1 = Celda(tabla_, 5, 1, 1);
+    Poner(kI, 528, static_cast<std::uint16_t>(999 + antesDelFallo));
+    Poner(kH, 546, static_cast<std::uint16_t>(1500 + antesDelFallo));
+    Fallar(1, antesDelFallo);
+    ASSERT_TRUE(Tick(tabla_, HARMONICOS_TIMER));
+    EXPECT_EQ(Celda(tabla_, 3, 1, 1), thd) << antesDelFallo;
+    EXPECT_EQ(Celda(tabla_, 5, 1, 1), v1) << antesDelFallo;
+    EXPECT_EQ(Encendido(tabla_, HARMONICOS_TIMER), 0);
+    Cerrar(tabla_, HARMONICOS_CERRAR);
+    tabla_ = Abrir(PRINCIPAL_BOTON_HARMONICOS, PANEL_HARMONICOS);
+  }
 }
 
 TEST_F(PanelHarmonicos, GraphsHoldTheSpectraInOrderInRedGreenAndBlue) {

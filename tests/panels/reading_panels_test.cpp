@@ -223,14 +223,14 @@ TEST_F(PanelEnergias, CountersAndHourCountersLandInTheirControls) {
 
 TEST_F(PanelEnergias, TariffsStopTheEnergiesRefreshAndStartItAgainOnClose) {
   const int energias = Abrir(PRINCIPAL_BOTON_ENERGIAS, PANEL_ENERGIAS);
-  Fallar(1);  // the energies refresh stops on a failure first
   ASSERT_TRUE(Tick(energias, ENERGIAS_TIMER));
-  ASSERT_EQ(Encendido(energias, ENERGIAS_TIMER), 0);
+  ASSERT_EQ(Encendido(energias, ENERGIAS_TIMER), 1);
 
   const int tarifas = AbrirDesde(energias, ENERGIAS_BOTON_TARIFAS, PANEL_TARIFAS);
   EXPECT_EQ(IsPanelVisible(energias), 0);
   EXPECT_EQ(IsPanelVisible(tarifas), 1);
   EXPECT_EQ(Encendido(energias, ENERGIAS_TIMER), 0);
+  EXPECT_FALSE(Tick(energias, ENERGIAS_TIMER));
   EXPECT_EQ(Encendido(tarifas, TARIFAS_TIMER), 1);
   ASSERT_TRUE(Tick(tarifas, TARIFAS_TIMER));
   for (int grupo = 0; grupo < 2; ++grupo) {
@@ -244,13 +244,19 @@ TEST_F(PanelEnergias, TariffsStopTheEnergiesRefreshAndStartItAgainOnClose) {
           << "tariff " << t << " of group " << grupo;
     EXPECT_EQ(TextoCelda(tarifas, TARIFAS_TABLA, grupo + 1, 5), "") << "row 5 is not written";
   }
-  EXPECT_FALSE(Tick(energias, ENERGIAS_TIMER));
 
   Cerrar(tarifas, TARIFAS_CERRAR);
   EXPECT_EQ(IsPanelLoaded(tarifas), 0);
   EXPECT_EQ(IsPanelVisible(energias), 1);
   EXPECT_EQ(Encendido(energias, ENERGIAS_TIMER), 1);
   EXPECT_EQ(panel_anterior, principal_) << "the energies panel still returns to the main panel";
+
+  // A refresh that a failure stopped starts again too.
+  Fallar(1);
+  ASSERT_TRUE(Tick(energias, ENERGIAS_TIMER));
+  ASSERT_EQ(Encendido(energias, ENERGIAS_TIMER), 0);
+  Cerrar(AbrirDesde(energias, ENERGIAS_BOTON_TARIFAS, PANEL_TARIFAS), TARIFAS_CERRAR);
+  EXPECT_EQ(Encendido(energias, ENERGIAS_TIMER), 1);
   Cerrar(energias, ENERGIAS_CERRAR);
   EXPECT_EQ(IsPanelVisible(principal_), 1);
 }
