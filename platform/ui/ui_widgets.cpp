@@ -217,6 +217,8 @@ QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
       table->setVerticalHeaderItem(i, new QTableWidgetItem(rowLabels[i].toString()));
   }
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A table the program fills is read, not edited: Tab moves on to the next control.
+  table->setTabKeyNavigation(false);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->setMinimumSize(360, 180);
   return table;

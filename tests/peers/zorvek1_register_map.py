@@ -196,7 +196,7 @@ def _build_spectrum(store):
             if order == 1:
                 level = 10000 - row
             elif order % 2 == 1:
-                level = (30000 if current else 4000) // order + row
+                level = (12000 if current else 4000) // order + row
             else:
                 level = 20 + order + 40 * row
             words.append(level)
