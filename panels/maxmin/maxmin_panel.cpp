@@ -27,16 +27,16 @@ int Zorvek1_MaxMin(int panel, int, int event, void *, int, int) {
   return 0;
 }
 
-int Zorvek1_MaxMin_Visualizar_Timer(int, int control, int event, void *, int, int) {
+int Zorvek1_MaxMin_Visualizar_Timer(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_TIMER_TICK) return 0;
   ValoresMaxMin datos{};
   Zorvek1_Refrescar(
-      panel_maxmin, control, TrasFallo::kParar,
+      panel, control, TrasFallo::kParar,
       [&] {
         return Quorin_Zorvek1_LeerMaxMin(Puerto, Identidad & 0xFF, &datos, Telefono, TCP_Puerto,
                                          IP);
       },
-      [&] { Zorvek1_Mostrar_Valores(panel_maxmin, MAXMIN_VALORES, datos.valor); });
+      [&] { Zorvek1_Mostrar_Valores(panel, MAXMIN_VALORES, datos.valor); });
   return 0;
 }
 
