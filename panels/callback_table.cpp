@@ -5,14 +5,18 @@
 #include "meters/zorvek1/connection/connection_switch.h"
 #include "meters/zorvek1/language/language_switch.h"
 #include "panels/configuration/configuration_panel.h"
+#include "panels/demand/demand_panel.h"
+#include "panels/energies/energies_panels.h"
 #include "panels/ethernet/ethernet_panel.h"
 #include "panels/events/events_panel.h"
+#include "panels/harmonics/harmonics_panels.h"
 #include "panels/inputs/inputs_panel.h"
 #include "panels/io_view/io_view.h"
 #include "panels/live_readings/live_readings.h"
 #include "panels/logger/logger_callbacks.h"
 #include "panels/main/program_shell.h"
-#include "panels/panels_to_come.h"
+#include "panels/maxmin/maxmin_panel.h"
+#include "panels/quality/quality_panel.h"
 #include "panels/relays/relays_panel.h"
 #include "panels/versions/versions_panel.h"
 #include "platform/ui/ui.h"
@@ -37,5 +41,9 @@ void RegisterAllCallbacks() {
   RegisterEthernetCallbacks();
   RegisterEventsCallbacks();
   RegisterLoggerCallbacks();
-  RegisterPanelsToCome();  // last: every real function is bound first
+  RegisterQualityCallbacks();
+  RegisterDemandCallbacks();
+  RegisterEnergiesCallbacks();
+  RegisterHarmonicsCallbacks();
+  RegisterMaxMinCallbacks();
 }

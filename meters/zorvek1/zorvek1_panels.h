@@ -147,6 +147,9 @@ inline constexpr int DEMANDA_CERRAR = 34;
 // Value control of each item of the maximum-demand record; 0: the item is not shown.
 inline constexpr std::array<int, 22> DEMANDA_VALORES = {8,  7,  6,  5, 4, 3,  0,  0,  20, 19, 18,
                                                         17, 16, 15, 0, 0, 14, 13, 12, 11, 10, 9};
+// The three settings, items 1 to 3 of the maximum-demand settings (registers 2073-2075).
+inline constexpr std::array<int, 3> DEMANDA_AJUSTES = {DEMANDA_AJUSTE_1, DEMANDA_AJUSTE_2,
+                                                       DEMANDA_AJUSTE_3};
 
 // ---- PANEL_REGISTRADOR -----------------------------------------------------------------
 inline constexpr int REGISTRADOR_TIMER = 4;

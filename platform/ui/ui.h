@@ -86,6 +86,7 @@ enum UiAttr : int {
   ATTR_PARENT = 28,            // panel, read only: parent handle, 0 for top-level
   ATTR_TOOLTIP = 29,           // text
   ATTR_COLOR = 30,             // LED on-colour, 0xRRGGBB
+  ATTR_REFRESH_GRAPH = 31,     // graph: 1 shows each plot change, 0 holds them for RefreshGraph
 };
 
 inline constexpr int VAL_AUTO_CENTER = -32768;
@@ -205,6 +206,12 @@ int PlotY(int panel, int control, const double *values, int count, int style, in
 int DeleteGraphPlot(int panel, int control, int plot);  // plot -1: every plot
 int GetGraphPlotCount(int panel, int control, int *count);
 int GetGraphPlotData(int panel, int control, int plot, double *values, int maxCount, int *count);
+// Shows a graph's plots as they stand now (with ATTR_REFRESH_GRAPH 0), in one paint.
+int RefreshGraph(int panel, int control);
+// Pure colours for plots, 0xRRGGBB.
+inline constexpr int VAL_RED = 0xFF0000;
+inline constexpr int VAL_GREEN = 0x00FF00;
+inline constexpr int VAL_BLUE = 0x0000FF;
 
 // ---- menus ----------------------------------------------------------------------------
 // The menu bar of a loaded panel; menus and their items share one numbering per bar.

@@ -31,6 +31,7 @@ W *As(Control *c) {
 
 int SetNumber(Control *c, double value) {
   QSignalBlocker block(c->widget);
+  ForgetOperatorEdit(c->widget);
   switch (c->kind) {
     case CTRL_NUMERIC:
       if (auto *s = As<QSpinBox>(c)) s->setValue(static_cast<int>(std::lround(value)));
@@ -182,6 +183,7 @@ int SetCtrlVal(int panel, int control, const char *value) {
   Control *c = Find("SetCtrlVal", panel, control, &error);
   if (!c) return error;
   QSignalBlocker block(c->widget);
+  ForgetOperatorEdit(c->widget);
   QString text = FromUtf8(value);
   if (auto *label = As<QLabel>(c); label && c->kind == CTRL_TEXT_MSG) {
     label->setText(text);  // plain text: the label's format is fixed at creation
@@ -303,6 +305,12 @@ int SetCtrlAttribute(int panel, int control, int attr, int value) {
     case ATTR_MIN_VALUE:
     case ATTR_MAX_VALUE:
       return SetCtrlAttribute(panel, control, attr, static_cast<double>(value));
+    case ATTR_REFRESH_GRAPH:
+      if (auto *graph = As<GraphWidget>(c)) {
+        graph->setDelayedDrawing(value == 0);
+        return 0;
+      }
+      return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
     default:
       return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
   }
@@ -442,6 +450,12 @@ int GetCtrlAttribute(int panel, int control, int attr, int *value) {
       return GetNumTableRows(panel, control, value);
     case ATTR_NUM_COLUMNS:
       return GetNumTableColumns(panel, control, value);
+    case ATTR_REFRESH_GRAPH:
+      if (auto *graph = As<GraphWidget>(c)) {
+        *value = graph->delayedDrawing() ? 0 : 1;
+        return 0;
+      }
+      return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
     default:
       return Fail("GetCtrlAttribute", UIE_BAD_ATTRIBUTE);
   }
@@ -777,6 +791,14 @@ int GetGraphPlotCount(int panel, int control, int *count) {
   GraphWidget *g = Graph("GetGraphPlotCount", panel, control, &error);
   if (!g) return error;
   if (count) *count = static_cast<int>(g->plots().size());
+  return 0;
+}
+
+int RefreshGraph(int panel, int control) {
+  int error;
+  GraphWidget *g = Graph("RefreshGraph", panel, control, &error);
+  if (!g) return error;
+  g->refreshNow();
   return 0;
 }
 

@@ -104,6 +104,11 @@ QWidget *MakeControlWidget(Panel &panel, Control &control, const QJsonObject *sp
 void ConnectControlSignals(int panel, Control &control);
 void StartTimerIfDue(Control &control);
 void StopTimer(Control &control);
+// Operator edits (ui_editing.cpp): watched on every editable control, noted on each change
+// the operator makes, forgotten when the program sets the value.
+void WatchOperatorEdits(QWidget *widget);
+void NoteOperatorEdit(QWidget *widget);
+void ForgetOperatorEdit(QWidget *widget);
 QString PlainCaption(const char *text);  // escapes '&' for buttons and menus
 QString FromUtf8(const char *text);
 void CopyBounded(const QString &text, char *out, std::size_t size);

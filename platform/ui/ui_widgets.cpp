@@ -73,58 +73,53 @@ void LedWidget::paintEvent(QPaintEvent *) {
 
 // ---- GraphWidget -------------------------------------------------------------------------
 
-GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent) { setMinimumSize(240, 120); }
+GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent) { setMinimumSize(320, 160); }
 
 int GraphWidget::addPlot(std::vector<double> values, int style, QColor colour) {
   plots_.push_back({nextHandle_, std::move(values), style, colour});
-  update();
+  changed();
   return nextHandle_++;
 }
 
 bool GraphWidget::removePlot(int handle) {
   if (handle == -1) {
     plots_.clear();
-    update();
+    changed();
     return true;
   }
   auto it = std::find_if(plots_.begin(), plots_.end(),
                          [handle](const GraphPlot &p) { return p.handle == handle; });
   if (it == plots_.end()) return false;
   plots_.erase(it);
-  update();
+  changed();
   return true;
 }
 
+void GraphWidget::setDelayedDrawing(bool on) {
+  delayed_ = on;
+  if (!on) changed();
+}
+
+void GraphWidget::changed() {
+  if (delayed_) return;
+  shown_ = plots_;
+  update();
+}
+
+void GraphWidget::refreshNow() {
+  shown_ = plots_;
+  repaint();
+}
+
+void GraphWidget::setAxes(GraphAxes axes) {
+  axes_ = std::move(axes);
+  update();
+}
+
 void GraphWidget::paintEvent(QPaintEvent *) {
+  ++paints_;
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  painter.setPen(Qt::gray);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  double top = 0.0;
-  std::size_t points = 0;
-  for (const auto &p : plots_) {
-    points = std::max(points, p.values.size());
-    for (double v : p.values) top = std::max(top, v);
-  }
-  if (points == 0 || top <= 0.0) return;
-  const double margin = 4.0;
-  const double w = (width() - 2 * margin) / static_cast<double>(points);
-  const double h = height() - 2 * margin;
-  for (const auto &p : plots_) {
-    painter.setPen(p.colour);
-    painter.setBrush(p.colour);
-    for (std::size_t i = 0; i < p.values.size(); ++i) {
-      double v = std::max(0.0, p.values[i]) / top * h;
-      double x = margin + static_cast<double>(i) * w;
-      if (p.style == VAL_VERTICAL_BAR) {
-        painter.drawRect(QRectF(x + w * 0.15, height() - margin - v, w * 0.7, v));
-      } else if (i > 0) {
-        double pv = std::max(0.0, p.values[i - 1]) / top * h;
-        painter.drawLine(QPointF(x - w / 2, height() - margin - pv),
-                         QPointF(x + w / 2, height() - margin - v));
-      }
-    }
-  }
+  PaintGraph(painter, rect(), shown_, axes_);
 }
 
 // ---- helpers -----------------------------------------------------------------------------
@@ -222,6 +217,8 @@ QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
       table->setVerticalHeaderItem(i, new QTableWidgetItem(rowLabels[i].toString()));
   }
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A table the program fills is read, not edited: Tab moves on to the next control.
+  table->setTabKeyNavigation(false);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->setMinimumSize(360, 180);
   return table;
@@ -299,8 +296,11 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
     }
     case CTRL_TABLE:
       return MakeTable(spec, parent);
-    case CTRL_GRAPH:
-      return new GraphWidget(parent);
+    case CTRL_GRAPH: {
+      auto *graph = new GraphWidget(parent);
+      graph->setAxes({Text(spec, "x_label"), Text(spec, "y_label"), Number(spec, "x_start", 0.0)});
+      return graph;
+    }
     case CTRL_COMMAND_BUTTON: {
       auto *button = new QPushButton(parent);
       button->setText(label.replace("&", "&&"));
@@ -315,7 +315,9 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
 void ConnectControlSignals(int panel, Control &control) {
   QWidget *w = control.widget;
   int number = control.number;
-  auto changedAndCommit = [panel, number] {
+  WatchOperatorEdits(w);
+  auto changedAndCommit = [panel, number, w] {
+    NoteOperatorEdit(w);
     DispatchControlEvent(panel, number, EVENT_VAL_CHANGED);
     DispatchControlEvent(panel, number, EVENT_COMMIT);
   };

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/ui/graph_painter.h"
+
 namespace ui {
 
 // A panel's window. The window manager's close box never hides or destroys it: it
@@ -39,13 +41,9 @@ class LedWidget : public QWidget {
   QColor onColour_{0, 200, 0};
 };
 
-struct GraphPlot {
-  int handle;
-  std::vector<double> values;
-  int style;
-  QColor colour;
-};
-
+// A graph control. With delayed drawing on, plots added or deleted are held and shown
+// together at the next refresh, in one paint, so a graph that is replaced wholesale never
+// shows half a change.
 class GraphWidget : public QWidget {
   Q_OBJECT
  public:
@@ -53,14 +51,28 @@ class GraphWidget : public QWidget {
   int addPlot(std::vector<double> values, int style, QColor colour);
   bool removePlot(int handle);  // -1 removes every plot
   const std::vector<GraphPlot> &plots() const { return plots_; }
-  QSize sizeHint() const override { return {480, 240}; }
+  const std::vector<GraphPlot> &shownPlots() const { return shown_; }
+  void setDelayedDrawing(bool on);
+  bool delayedDrawing() const { return delayed_; }
+  // Shows the plots held now, painted at once.
+  void refreshNow();
+  void setAxes(GraphAxes axes);
+  const GraphAxes &axes() const { return axes_; }
+  int paintCount() const { return paints_; }
+  QSize sizeHint() const override { return {560, 260}; }
 
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
+  void changed();
+
   std::vector<GraphPlot> plots_;
+  std::vector<GraphPlot> shown_;
+  GraphAxes axes_;
+  bool delayed_ = false;
   int nextHandle_ = 1;
+  int paints_ = 0;
 };
 
 }  // namespace ui

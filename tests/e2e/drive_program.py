@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Starts the real program under Xvfb and drives it as an operator would.
 
-Usage: drive_program.py PROGRAM ARTIFACTS [first-start|live-readings]
+Usage: drive_program.py PROGRAM ARTIFACTS [first-start|live-readings|reading-panels]
 Exit 0 on success, 77 when no X server can be started here, 1 on failure.
 """
 import json
@@ -153,38 +153,100 @@ def first_start(d, name, artifacts, start):
     return proc
 
 
-def live_readings(d, name, artifacts, start, work):
+def start_meter(work):
     here = os.path.dirname(os.path.abspath(__file__))
     port = free_port()
     meter = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "..", "peers", "zorvek1_meter.py"),
                               "--host", "127.0.0.1", "--rtu-tcp", str(port), "--no-control"],
                              stdout=subprocess.DEVNULL)
+    wait_meter(port)
+    with open(os.path.join(work, "settings.json"), "w") as f:
+        json.dump({"HKLM\\SOFTWARE\\Zorvek1\\Language":
+                   {"Language": {"type": "string", "value": "2"}}}, f)
+    return meter, port
+
+
+def link_on(d, start, port):
+    """Starts the program and switches its link on; the focus is left on the link switch."""
+    proc = start()
+    main_panel = wait_window(d, "Zorvek1")
+    focus(d, main_panel)
+    # Keyboard order follows the panel file: port, baud rate, framing, identity, IP, TCP port,
+    # the link switch, then the panel buttons.
+    press(d, "Tab", 5)
+    type_text(d, str(port))
+    press(d, "Tab")
+    press(d, "space")  # the link switch: on
+    time.sleep(0.5)
+    return proc, main_panel
+
+
+def quit_program(d, proc):
+    main_panel = wait_window(d, "Zorvek1")
+    close_window(d, main_panel)
+    # The meter stays up until the program has gone: a meter that hangs up first
+    # would rightly be reported to the operator in a popup.
+    proc.wait(timeout=60)
+
+
+def live_readings(d, name, artifacts, start, work):
+    meter, port = start_meter(work)
     try:
-        wait_meter(port)
-        with open(os.path.join(work, "settings.json"), "w") as f:
-            json.dump({"HKLM\\SOFTWARE\\Zorvek1\\Language":
-                       {"Language": {"type": "string", "value": "2"}}}, f)
-        proc = start()
-        main_panel = wait_window(d, "Zorvek1")
-        focus(d, main_panel)
-        # Keyboard order follows the panel file: port, baud rate, framing, identity, IP, TCP port,
-        # the link switch, then the live-readings button.
-        press(d, "Tab", 5)
-        type_text(d, str(port))
-        press(d, "Tab")
-        press(d, "space")  # the link switch: on
-        time.sleep(0.5)
+        proc, _ = link_on(d, start, port)
         press(d, "Tab")
         press(d, "space")  # live readings
         live = wait_window(d, "Measurements")
         time.sleep(3.5)  # a few refreshes, once a second
         screenshot(name, os.path.join(artifacts, "live_readings.png"))
         close_window(d, live)
-        main_panel = wait_window(d, "Zorvek1")
-        close_window(d, main_panel)
-        # The meter stays up until the program has gone: a meter that hangs up first
-        # would rightly be reported to the operator in a popup.
-        proc.wait(timeout=60)
+        quit_program(d, proc)
+        return proc
+    finally:
+        meter.kill()
+
+
+# The reading panels in the order of their buttons after the live-readings button: window
+# title, screenshot, and a child panel opened from it (Tab presses from the panel's first
+# field to its button, the child's title and screenshot).
+READING_PANELS = [
+    ("Quality", "quality.png", None),
+    ("Energy", "energies.png", (2, "Tariffs", "tariffs.png")),
+    ("Maximum demand", "maximum_demand.png", None),
+    ("Maximum and minimum", "maximum_minimum.png", None),
+    ("Harmonics", "harmonics.png", (3, "Harmonics", "harmonics_graph.png")),
+]
+REFRESH_WAIT = 2.6  # the panels refresh every 2 s
+
+
+def show_panel(d, name, artifacts, title, picture):
+    window = wait_window(d, title)
+    focus(d, window)
+    time.sleep(REFRESH_WAIT)
+    screenshot(name, os.path.join(artifacts, picture))
+    return window
+
+
+def reading_panels(d, name, artifacts, start, work):
+    meter, port = start_meter(work)
+    try:
+        proc, main_panel = link_on(d, start, port)
+        press(d, "Tab")  # the live-readings button; the reading panels follow it
+        for title, picture, child in READING_PANELS:
+            press(d, "Tab")
+            press(d, "space")
+            window = show_panel(d, name, artifacts, title, picture)
+            if child:
+                tabs, child_title, child_picture = child
+                press(d, "Tab", tabs)
+                press(d, "space")
+                time.sleep(0.5)
+                child_window = show_panel(d, name, artifacts, child_title, child_picture)
+                close_window(d, child_window)
+                window = wait_window(d, title)
+            close_window(d, window)
+            main_panel = wait_window(d, "Zorvek1")
+            focus(d, main_panel)  # the focus comes back to the button just pressed
+        quit_program(d, proc)
         return proc
     finally:
         meter.kill()
@@ -207,6 +269,8 @@ def main():
     try:
         if scenario == "live-readings":
             proc = live_readings(d, name, artifacts, start, work)
+        elif scenario == "reading-panels":
+            proc = reading_panels(d, name, artifacts, start, work)
         else:
             proc = first_start(d, name, artifacts, start)
         code = proc.wait(timeout=60)

@@ -29,15 +29,17 @@ on a Modbus library, so that every fault can be produced exactly:
     duplicate             answer, then send the same reply again 0.05 s later
 
 A request answered with an exception is not carried out. A fault is set with
---fault NAME[:ARG] at start, or at run time by a line on standard
-input, "fault NAME [ARG] [COUNT]": COUNT requests get the fault, then answers are normal
-again (no COUNT: until the next fault line). Other lines: "set [input|holding] REG VALUE",
+--fault NAME[:ARG] at start, or at run time by a line on standard input,
+"fault NAME [ARG] [COUNT] [AFTER]": after AFTER more normal answers (none unless given),
+COUNT requests get the fault, then answers are normal again (no COUNT: until the next fault
+line); ARG "-" stands for none. Other lines: "set [input|holding] REG VALUE",
 "get [input|holding] REG" (without a space: where a write of function 16 would land),
 "filemode historic|load_curve", "requests" (requests received so far), "transactions"
 (the Modbus TCP transaction identifiers received, in order), "functions"
 (requests answered so far by function, "FUNCTIONS 3=2 16=5"), "writes" (the writes of
 functions 5, 6 and 16 in order, "WRITES 16@2052x2 5@0x1"; the count of function 5 is the
-value sent, 1 on), "forget" (empties both counts), "ping", "quit".
+value sent, 1 on), "forget" (empties these lists), "clears" (the codes of the command-14
+clears carried out, oldest first), "ping", "quit".
 Each line is answered by one line on standard output.
 
     /usr/bin/python3 tests/peers/zorvek1_meter.py --tcp 5020 --rtu-tcp 5021
@@ -90,20 +92,26 @@ class Meter:
         self.lock = threading.Lock()
         self.fault = ("none", None)
         self.fault_count = None
+        self.fault_after = 0
         self.requests = 0
         self.by_function = {}
         self.writes = []
         self.transactions = []  # Modbus TCP transaction identifiers, as received
+        self.clears = []
 
     # ---- faults -------------------------------------------------------------------
-    def set_fault(self, name, arg=None, count=None):
+    def set_fault(self, name, arg=None, count=None, after=0):
         with self.lock:
             self.fault = (name, arg)
             self.fault_count = count
+            self.fault_after = after
 
     def take_fault(self):
         with self.lock:
             self.requests += 1
+            if self.fault_after > 0:
+                self.fault_after -= 1
+                return ("none", None)
             fault = self.fault
             if self.fault_count is not None:
                 self.fault_count -= 1
@@ -216,6 +224,7 @@ class Meter:
         if password != stored:
             raise ModbusException(3)
         register_map.apply_clear(self.stores, data[4])
+        self.clears.append(data[4])
         return data[:6]
 
     def read_file_record(self, data):
@@ -444,8 +453,9 @@ def control_loop(meter):
             if command == "fault":
                 name = words[1]
                 arg = words[2] if len(words) > 2 and words[2] != "-" else None
-                count = int(words[3]) if len(words) > 3 else None
-                meter.set_fault(name, arg, count)
+                count = int(words[3]) if len(words) > 3 and words[3] != "-" else None
+                after = int(words[4]) if len(words) > 4 else 0
+                meter.set_fault(name, arg, count, after)
                 answer = "OK"
             elif command == "set":
                 space, words = addressed_space(words)
@@ -478,6 +488,9 @@ def control_loop(meter):
                     meter.writes.clear()
                     meter.transactions.clear()
                 answer = "OK"
+            elif command == "clears":
+                with meter.lock:
+                    answer = " ".join(["CLEARS"] + [str(code) for code in meter.clears])
             elif command == "ping":
                 answer = "PONG"
             elif command == "quit":

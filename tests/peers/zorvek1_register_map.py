@@ -161,40 +161,46 @@ def _build_max_min(store, instant):
 
 
 def _build_max_demand(store):
-    # Three groups of six (items 0-5, 8-13, 16-21); items 6, 7, 14, 15 are not used.
+    # Three groups of six (items 0-5, 8-13, 16-21); items 6, 7, 14, 15 are not used and hold
+    # values of their own, so a panel that showed them would be seen to.
     groups = [[8.9, 3.4, 9.6, 12.8, 13.1, 12.5], [8.1, 3.0, 8.7, 11.9, 12.2, 11.6],
-              [7.6, 2.8, 8.1, 11.2, 11.5, 11.0]]
-    values = groups[0] + [0.0, 0.0] + groups[1] + [0.0, 0.0] + groups[2]
+              [7.6, 2.8, 8.3, 11.2, 11.5, 11.0]]
+    values = groups[0] + [0.7, 0.6] + groups[1] + [0.5, 0.4] + groups[2]
+    assert len(set(values)) == len(values)
     _put_floats(store, 238, values)
 
 
 def _build_quality(store):
     # Signed tenths and thousandths as the quality panel scales them; one item below zero.
-    values = [12, 9, 15, -3, 4, 6, 231, 229, 232, 230, 0, 1012, 987, 1003, 18]
+    # Item 10 is not shown by the panel.
+    values = [12, 9, 15, -3, 4, 6, 231, 229, 232, 230, 77, 1012, 987, 1003, 18]
     _put(store, 512, [_word_of_int16(v) for v in values])
 
 
 def _build_distortion(store):
     # THD of V1..V3 and IL1..IL3 in hundredths of a percent, then four groups of three.
+    # One value above 32767: the registers are unsigned.
     values = [230, 245, 210, 850, 920, 780,
-              180, 190, 170, 610, 650, 590, 120, 130, 110, 420, 450, 400]
+              180, 190, 170, 610, 650, 590, 120, 130, 110, 420, 41250, 400]
     _put(store, 528, values)
 
 
 def _build_spectrum(store):
-    # Six rows of 30 harmonics (voltages V1..V3, currents IL1..IL3) in tenths of a percent of
-    # the fundamental: odd harmonics dominate, even ones are small.
+    # Six rows of 30 harmonics (voltages V1..V3, currents IL1..IL3) in hundredths of a
+    # percent of the fundamental: odd harmonics fall off with their order, even ones are
+    # small; every value of a row differs from the others and from the other rows'.
     for row in range(6):
         current = row >= 3
         words = []
         for order in range(1, 31):
             if order == 1:
-                level = 1000
+                level = 10000 - row
             elif order % 2 == 1:
-                level = int((300 if current else 40) / order) + row
+                level = (12000 if current else 4000) // order + row
             else:
-                level = 3 + row
+                level = 20 + order + 40 * row
             words.append(level)
+        assert len(set(words)) == len(words)
         _put(store, 546 + 30 * row, words)
 
 
@@ -233,8 +239,9 @@ def _build_configuration(store, holding):
     # Ratio A 200/5 (current transformers), ratio B 1/1 (no voltage transformers).
     _put(store, 2060, _words_of_int32(200) + _words_of_int32(1) + [5, 1])
     _put(store, 2066, [1, 4, 11, 14, 26, 27])  # auxiliary-variable codes
-    # Maximum demand: item 0 unused; period 15 min, sliding window 1, mode 0.
-    _put(holding, 2072, [0, 15, 1, 0])
+    # Maximum demand: item 0 unused (high bits set); period 15 min, sliding window 1,
+    # mode 2.
+    _put(holding, 2072, [0xA5A5, 15, 1, 2])
 
 
 def _build_ethernet(store):

@@ -88,6 +88,8 @@ inline constexpr Escritura kConfigVarAux{2066, 6};
 inline constexpr Escritura kFechaHora{496, 3};
 inline constexpr Escritura kModosEntradas{2076, 1};
 inline constexpr Escritura kEscrituraXK11{2095, 10};
+// The three maximum-demand settings, written where kConfigMaximaDemanda reads them.
+inline constexpr Escritura kAjustesMaximaDemanda{2073, 3};
 
 // Coils of the two relay outputs.
 inline constexpr int kBobinaDO1 = 0;
