@@ -480,6 +480,13 @@ TEST_F(PanelFileTest, MainPanelLinkSettingsOfferWhatTheLinkTakes) {
   for (int mode = 0; mode <= 3; ++mode) EXPECT_EQ(SetCtrlVal(panel, PRINCIPAL_MODO, mode), 0);
   GetCtrlVal(panel, PRINCIPAL_SWITCH, &sw);
   EXPECT_EQ(sw, 0);
+  // A meter identity is a Modbus address, 1 to 247: the control holds no other.
+  for (auto [set, held] : {std::pair{1, 1}, {247, 247}, {0, 1}, {248, 247}, {-3, 1}, {300, 247}}) {
+    int identity = -1;
+    SetCtrlVal(panel, PRINCIPAL_IDENTIDAD, set);
+    GetCtrlVal(panel, PRINCIPAL_IDENTIDAD, &identity);
+    EXPECT_EQ(identity, held) << "set " << set;
+  }
   EXPECT_EQ(UiTest_FailedCalls(), 0);
 }
 
