@@ -12,12 +12,6 @@
 #include "platform/ui/ui_test.h"
 #include "tests/support/test_program.h"
 
-// Allocations that system libraries keep for the life of the process are not leaks of ours.
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libQt6Gui.so\nleak:libQt6Core.so\nleak:libQt6Widgets.so\n"
-         "leak:libglib-2.0.so\nleak:libdbus-1.so\nleak:libxkbcommon.so\nleak:libodbcinst.so\n";
-}
-
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
