@@ -174,7 +174,13 @@ int CloseCom(int port) {
   return RS232_OK;
 }
 
-int ComRd(int port, void *buffer, int count) {
+namespace {
+
+constexpr int kNoTerminator = -1;
+
+// The one read loop of both reads: up to `count` bytes, or up to `terminator` (not stored)
+// when there is one, within the port's deadline.
+int ReadBytes(int port, void *buffer, int count, int terminator) {
   ComPort *p = OpenPort(port);
   if (!p) return lastError;
   if (count < 0 || (count > 0 && !buffer)) return Fail(RS232_ERR_BAD_PARAMETER);
@@ -188,8 +194,14 @@ int ComRd(int port, void *buffer, int count) {
   // a core busy until the deadline.
   bool hungUp = false;
   while (got < count) {
-    ssize_t n = read(p->fd, bytes + got, static_cast<size_t>(count - got));
+    // Up to a terminator one byte at a time, so nothing after it leaves the queue.
+    const size_t want = terminator == kNoTerminator ? static_cast<size_t>(count - got) : 1;
+    ssize_t n = read(p->fd, bytes + got, want);
     if (n > 0) {
+      if (terminator != kNoTerminator && bytes[got] == static_cast<unsigned char>(terminator)) {
+        lastError = RS232_OK;
+        return got;
+      }
       got += static_cast<int>(n);
       continue;
     }
@@ -212,46 +224,14 @@ int ComRd(int port, void *buffer, int count) {
   return got;
 }
 
+}  // namespace
+
+int ComRd(int port, void *buffer, int count) {
+  return ReadBytes(port, buffer, count, kNoTerminator);
+}
+
 int ComRdTerm(int port, void *buffer, int count, int terminator) {
-  ComPort *p = OpenPort(port);
-  if (!p) return lastError;
-  if (count < 0 || (count > 0 && !buffer)) return Fail(RS232_ERR_BAD_PARAMETER);
-  auto *bytes = static_cast<unsigned char *>(buffer);
-  auto deadline = DeadlineAfter(p->timeoutSeconds);
-  int got = 0;
-  int shortReason = RS232_ERR_TIMEOUT;
-  // One byte at a time, so nothing after the terminator is taken from the queue.
-  while (got < count) {
-    unsigned char byte = 0;
-    ssize_t n = read(p->fd, &byte, 1);
-    if (n > 0) {
-      if (byte == static_cast<unsigned char>(terminator)) {
-        lastError = RS232_OK;
-        return got;
-      }
-      bytes[got++] = byte;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) {
-      shortReason = RS232_ERR_READ;
-      break;
-    }
-    int wait = MillisecondsLeft(deadline);
-    if (wait == 0) break;
-    pollfd watch{p->fd, POLLIN, 0};
-    int ready = poll(&watch, 1, wait);
-    if (ready < 0 && errno != EINTR) {
-      shortReason = RS232_ERR_READ;
-      break;
-    }
-    if (ready > 0 && !(watch.revents & POLLIN) && (watch.revents & (POLLHUP | POLLERR))) {
-      shortReason = RS232_ERR_READ;
-      break;
-    }
-  }
-  lastError = got < count ? shortReason : RS232_OK;
-  return got;
+  return ReadBytes(port, buffer, count, terminator & 0xFF);
 }
 
 int ComWrt(int port, const void *buffer, int count) {

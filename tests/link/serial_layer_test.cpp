@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -33,8 +34,8 @@ class SerialPort : public ::testing::Test {
     CloseCom(kPort + 1);
     SetComPortDevice(kPort, "");
     SetComPortDevice(kPort + 1, "");
-    close(master_);
-    close(slave_);
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
   }
   void PeerWrites(const std::string &bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -100,6 +101,32 @@ TEST_F(SerialPort, ReadDeadlineCoversTheWholeReadAndReturnsWhatCame) {
   char got[8] = {};
   EXPECT_EQ(read(master_, got, sizeof got), 5);
   EXPECT_EQ(std::string(got, 5), "hello");
+}
+
+TEST_F(SerialPort, BothReadsEndAtOnceWhenTheLineGoesAway) {
+  ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 4096, 4096), 0);
+  SetComTime(kPort, 2.0);
+  PeerWrites("ab");
+  close(slave_);
+  slave_ = -1;
+  close(master_);  // the adapter is pulled
+  master_ = -1;
+  char buffer[16] = {};
+  struct Read {
+    const char *name;
+    int (*read)(char *);
+  };
+  const Read reads[] = {
+      {"counted", [](char *b) { return ComRd(kPort, b, 8); }},
+      {"up to a terminator", [](char *b) { return ComRdTerm(kPort, b, 8, 0x04); }},
+  };
+  for (const Read &r : reads) {
+    const std::clock_t before = std::clock();
+    EXPECT_GE(r.read(buffer), 0) << r.name;
+    EXPECT_EQ(ReturnRS232Err(), RS232_ERR_READ) << r.name;
+    // Looping on the hung-up line until the deadline spends the whole 2 s on the processor.
+    EXPECT_LT(static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC, 0.5) << r.name;
+  }
 }
 
 TEST_F(SerialPort, OpenIsExclusiveAndCloseFreesTheDevice) {
