@@ -80,6 +80,16 @@ def wait_window(d, title, seconds=20):
     raise RuntimeError(f"no window titled {title!r}; have {[n for n, _ in windows(d)]}")
 
 
+def wait_gone(d, window, seconds=20):
+    """Waits until the window is no longer shown (a child and its parent may share a title)."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if all(w.id != window.id for _, w in windows(d)):
+            return
+        time.sleep(0.1)
+    raise RuntimeError("a closed window is still shown")
+
+
 def click(d, window, x, y):
     origin = window.translate_coords(d.screen().root, 0, 0)
     ax, ay = -origin.x + x, -origin.y + y
@@ -242,8 +252,10 @@ def reading_panels(d, name, artifacts, start, work):
                 time.sleep(0.5)
                 child_window = show_panel(d, name, artifacts, child_title, child_picture)
                 close_window(d, child_window)
+                wait_gone(d, child_window)
                 window = wait_window(d, title)
             close_window(d, window)
+            wait_gone(d, window)
             main_panel = wait_window(d, "Zorvek1")
             focus(d, main_panel)  # the focus comes back to the button just pressed
         quit_program(d, proc)
