@@ -3,17 +3,11 @@
 // whenever the dialler sleeps, at the virtual time its script gives.
 #include "link/modem/modem.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/live/link_state.h"
@@ -23,213 +17,14 @@
 #include "platform/tray/tray.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
-#include "services/texts/text_table.h"
+#include "tests/support/fake_modem.h"
+#include "tests/support/peers_link_fixture.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace {
 
 constexpr int kModemPort = 41;
 constexpr int kLivePort = 42;
-constexpr double kRealWaitLimit = 2.0;  // seconds of real time for bytes to cross the pty
-
-using SteadyClock = std::chrono::steady_clock;
-
-// A raw pseudo-terminal; the program opens the device, the test keeps the other side.
-class Pty {
- public:
-  Pty() {
-    char name[256] = "";
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-    termios settings{};
-    tcgetattr(slave_, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(slave_, TCSANOW, &settings);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    device_ = name;
-  }
-  ~Pty() {
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
-  Pty(const Pty &) = delete;
-  Pty &operator=(const Pty &) = delete;
-
-  bool Ok() const { return !device_.empty(); }
-  const std::string &Device() const { return device_; }
-  int Master() const { return master_; }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;  // held so the line survives the program's close (a hang-up)
-  std::string device_;
-};
-
-// Part of an answer, sent `after` virtual seconds after the command that asks for it.
-struct Piece {
-  double after;
-  std::string text;
-};
-using Script = std::vector<Piece>;
-
-const Script kOk = {{0, "\r\nOK\r\n"}};
-
-// A Hayes modem as far as the dialler can tell: echoes each command, answers "OK" to the
-// set-up commands, and answers "AT" and the dial command from its script.
-class FakeModem {
- public:
-  FakeModem(Script atAnswer, Script dialAnswer)
-      : atAnswer_(std::move(atAnswer)), dialAnswer_(std::move(dialAnswer)) {}
-
-  const std::string &Device() const { return pty_.Device(); }
-  bool Ok() const { return pty_.Ok(); }
-  // Everything the modem received, as bytes.
-  const std::string &Received() const { return received_; }
-  // Virtual time at which the dial command arrived, or -1.
-  double DialSeenAt() const { return dialSeenAt_; }
-  // The number of commands the dialler sends before it waits on its own (the four set-up
-  // commands and "AT"); 0 when it must never reach the modem.
-  void ExpectOpeningCommands(int count) { expected_ = count; }
-
-  // Called whenever the dialler sleeps: takes in what it wrote, then sends what is due.
-  void Step(double now, int port) {
-    TakeCommands(now, expected_ > 0);
-    if (expected_ > 0) --expected_;
-    SendDue(now, port);
-  }
-
- private:
-  struct Due {
-    double at;
-    std::string text;
-  };
-
-  void TakeCommands(double now, bool waitForOne) {
-    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                   std::chrono::duration<double>(kRealWaitLimit));
-    bool gotLine = false;
-    for (;;) {
-      char bytes[256];
-      const ssize_t n = read(pty_.Master(), bytes, sizeof bytes);
-      if (n > 0) {
-        received_.append(bytes, static_cast<std::size_t>(n));
-        gotLine = SplitCommands(now) || gotLine;
-        continue;
-      }
-      if (!waitForOne || gotLine || SteadyClock::now() >= deadline) return;
-      pollfd watch{pty_.Master(), POLLIN, 0};
-      poll(&watch, 1, 10);
-    }
-  }
-
-  bool SplitCommands(double now) {
-    bool any = false;
-    while (consumed_ < received_.size()) {
-      const std::size_t end = received_.find('\r', consumed_);
-      if (end == std::string::npos) break;
-      const std::string command = received_.substr(consumed_, end - consumed_);
-      consumed_ = end + 1;
-      Answer(command, now);
-      any = true;
-    }
-    return any;
-  }
-
-  void Answer(const std::string &command, double now) {
-    due_.push_back({now, command + "\r"});
-    const Script *script = &kOk;
-    if (command == "AT") {
-      script = &atAnswer_;
-      for (const Piece &piece : atAnswer_) {
-        if (piece.text.find("OK") != std::string::npos) okAt_ = now + piece.after;
-      }
-    } else if (command.starts_with("ATD")) {
-      script = &dialAnswer_;
-      dialSeenAt_ = now;
-    }
-    for (const Piece &piece : *script) due_.push_back({now + piece.after, piece.text});
-  }
-
-  void SendDue(double now, int port) {
-    std::string out;
-    for (auto it = due_.begin(); it != due_.end();) {
-      if (it->at <= now + 1e-9) {
-        out += it->text;
-        it = due_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    // The "OK" to "AT" makes the dialler send its dial command before it sleeps again.
-    if (okAt_ >= 0 && okAt_ <= now + 1e-9) {
-      okAt_ = -1;
-      expected_ = 1;
-    }
-    if (out.empty()) return;
-    const int queuedBefore = GetInQLen(port);
-    if (write(pty_.Master(), out.data(), out.size()) != static_cast<ssize_t>(out.size())) return;
-    if (queuedBefore < 0) return;  // hung up: nobody reads
-    // The dialler reads right after its sleep: wait until the bytes are on its side.
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
-    while (GetInQLen(port) >= 0 && GetInQLen(port) < queuedBefore + static_cast<int>(out.size()) &&
-           SteadyClock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  Pty pty_;
-  Script atAnswer_;
-  Script dialAnswer_;
-  std::string received_;
-  std::size_t consumed_ = 0;
-  std::vector<Due> due_;
-  double okAt_ = -1;
-  double dialSeenAt_ = -1;
-  int expected_ = 5;
-};
-
-// Virtual time that lets the fake modem answer at every sleep, and notes each status line
-// the dial popup shows.
-class ModemClock : public VirtualClock {
- public:
-  ModemClock(FakeModem &modem, int port) : modem_(modem), port_(port) {}
-  void Sleep(double seconds) override {
-    VirtualClock::Sleep(seconds);
-    NoteStatus();
-    modem_.Step(Now(), port_);
-  }
-  void NoteStatus() {
-    const ModemDialPopup popup = ModemDialPopupNow();
-    if (popup.panel <= 0) return;
-    char line[200] = "";
-    GetCtrlVal(popup.panel, popup.status, line, sizeof line);
-    if (statuses_.empty() || statuses_.back() != line) statuses_.push_back(line);
-  }
-  const std::vector<std::string> &Statuses() const { return statuses_; }
-
- private:
-  FakeModem &modem_;
-  int port_;
-  std::vector<std::string> statuses_;
-};
-
-// Texts "T<n>", so each status line tells which text it shows.
-class TestTexts {
- public:
-  TestTexts() {
-    texts_.resize(kTextTableSize);
-    for (int i = 0; i < kTextTableSize; ++i) {
-      texts_[i] = "T" + std::to_string(i);
-      table_.push_back(texts_[i].data());
-    }
-    previous_ = etiqueta;
-    etiqueta = table_.data();
-  }
-  ~TestTexts() { etiqueta = previous_; }
-
- private:
-  std::vector<std::string> texts_;
-  std::vector<char *> table_;
-  char **previous_ = nullptr;
-};
 
 std::string ModemIcon() { return TrayIconState(icono_modem_barra_tareas).iconFile; }
 
@@ -274,8 +69,9 @@ class ModemCall : public ::testing::Test {
   }
 
   // A modem with the given answers on kModemPort, opened as the engines open it.
-  void StartModem(Script atAnswer, Script dialAnswer) {
-    modem_ = std::make_unique<FakeModem>(std::move(atAnswer), std::move(dialAnswer));
+  void StartModem(ModemScript atAnswer, ModemScript dialAnswer) {
+    modem_ = std::make_unique<FakeModem>(std::move(atAnswer),
+                                         std::vector<ModemScript>{std::move(dialAnswer)});
     ASSERT_TRUE(modem_->Ok());
     clock_ = std::make_unique<ModemClock>(*modem_, kModemPort);
     previousClock_ = SetClock(clock_.get());
@@ -309,13 +105,13 @@ class ModemCall : public ::testing::Test {
   std::unique_ptr<ModemClock> clock_;
   Clock *previousClock_ = nullptr;
   int previousPuerto_ = 0;
-  TestTexts texts_;
+  NumberedTexts texts_;
 };
 
 struct DialCase {
   const char *name;
-  Script atAnswer;
-  Script dialAnswer;
+  ModemScript atAnswer;
+  ModemScript dialAnswer;
   int result;
   const char *status;  // the last status line shown
   std::string number = "5551234";
@@ -325,16 +121,16 @@ struct DialCase {
 TEST_F(ModemCall, AnswersOfTheModemGiveTheRateOrTheirFailure) {
   const std::string noise(300, '.');
   const DialCase cases[] = {
-      {"OK then CONNECT 9600", kOk, {{0, "\r\nCONNECT 9600\r\n"}}, 9600, "T144 9600 bps"},
+      {"OK then CONNECT 9600", kModemOk, {{0, "\r\nCONNECT 9600\r\n"}}, 9600, "T144 9600 bps"},
       {"mobile number",
-       kOk,
+       kModemOk,
        {{0, "\r\nCONNECT 9600\r\n"}},
        9600,
        "T144 9600 bps",
        "612345678",
        "ATD612345678\r"},
       {"dial modifiers",
-       kOk,
+       kModemOk,
        {{0, "\r\nCONNECT 2400\r\n"}},
        2400,
        "T144 2400 bps",
@@ -347,28 +143,28 @@ TEST_F(ModemCall, AnswersOfTheModemGiveTheRateOrTheirFailure) {
        "T144 9600 bps"},
       {"OK at the sixth poll", {{5.0, "\r\nOK\r\n"}}, {}, -2, "T140", "5551234", nullptr},
       {"silence after AT", {}, {}, -2, "T140", "5551234", nullptr},
-      {"silence after the dial", kOk, {}, -3, "T139"},
-      {"BUSY", kOk, {{2, "\r\nBUSY\r\n"}}, -4, "T145"},
-      {"NO ANSWER", kOk, {{30, "\r\nNO ANSWER\r\n"}}, -5, "T146"},
-      {"NO DIALTONE", kOk, {{0, "\r\nNO DIALTONE\r\n"}}, -6, "T147"},
-      {"NO DIAL TONE", kOk, {{0, "\r\nNO DIAL TONE\r\n"}}, -6, "T147"},
-      {"NO CARRIER", kOk, {{40, "\r\nNO CARRIER\r\n"}}, -7, "T148"},
-      {"ERROR", kOk, {{0, "\r\nERROR\r\n"}}, -8, "T149"},
-      {"BUSY beside CONNECT", kOk, {{0, "\r\nCONNECT 9600\r\nBUSY\r\n"}}, -4, "T145"},
+      {"silence after the dial", kModemOk, {}, -3, "T139"},
+      {"BUSY", kModemOk, {{2, "\r\nBUSY\r\n"}}, -4, "T145"},
+      {"NO ANSWER", kModemOk, {{30, "\r\nNO ANSWER\r\n"}}, -5, "T146"},
+      {"NO DIALTONE", kModemOk, {{0, "\r\nNO DIALTONE\r\n"}}, -6, "T147"},
+      {"NO DIAL TONE", kModemOk, {{0, "\r\nNO DIAL TONE\r\n"}}, -6, "T147"},
+      {"NO CARRIER", kModemOk, {{40, "\r\nNO CARRIER\r\n"}}, -7, "T148"},
+      {"ERROR", kModemOk, {{0, "\r\nERROR\r\n"}}, -8, "T149"},
+      {"BUSY beside CONNECT", kModemOk, {{0, "\r\nCONNECT 9600\r\nBUSY\r\n"}}, -4, "T145"},
       {"CONNECT split from its rate",
-       kOk,
+       kModemOk,
        {{0, "\r\nCONNECT"}, {0.3, " 9600\r\n"}},
        9600,
        "T144 9600 bps"},
       {"CONNECT split inside the word",
-       kOk,
+       kModemOk,
        {{0, "\r\nCONN"}, {2, "ECT 14400\r\n"}},
        14400,
        "T144 14400 bps"},
-      {"CONNECT and a line end only", kOk, {{0, "\r\nCONNECT\r\n"}}, 0, "T144 0 bps"},
-      {"CONNECT whose rate never comes", kOk, {{0, "\r\nCONNECT"}}, 0, "T144 0 bps"},
-      {"rate with a protocol", kOk, {{0, "\r\nCONNECT 9600/ARQ\r\n"}}, 9600, "T144 9600 bps"},
-      {"word after long chatter", kOk, {{0, noise}, {1, "\r\nBUSY\r\n"}}, -4, "T145"},
+      {"CONNECT and a line end only", kModemOk, {{0, "\r\nCONNECT\r\n"}}, 0, "T144 0 bps"},
+      {"CONNECT whose rate never comes", kModemOk, {{0, "\r\nCONNECT"}}, 0, "T144 0 bps"},
+      {"rate with a protocol", kModemOk, {{0, "\r\nCONNECT 9600/ARQ\r\n"}}, 9600, "T144 9600 bps"},
+      {"word after long chatter", kModemOk, {{0, noise}, {1, "\r\nBUSY\r\n"}}, -4, "T145"},
   };
   for (const DialCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,7 +212,7 @@ TEST_F(ModemCall, NumbersThatCouldCarryACommandNeverReachTheModem) {
         std::string("555 1234"), std::string(""), tooLong, std::string("555A"),
         std::string("555\n")}) {
     SCOPED_TRACE(number);
-    StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+    StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
     modem_->ExpectOpeningCommands(0);
     UiTest_ResetFailedCalls();
 
@@ -446,7 +242,7 @@ TEST_F(ModemCall, CancelWhileTheModemIsSilentReturnsWithinAPoll) {
 }
 
 TEST_F(ModemCall, CancelWhileWaitingForTheCallReturns) {
-  StartModem(kOk, {{100, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{100, "\r\nCONNECT 9600\r\n"}});
   FakeModem *modem = modem_.get();
   ModemClock *clock = clock_.get();
   WhenReady([modem,
@@ -461,7 +257,7 @@ TEST_F(ModemCall, CancelWhileWaitingForTheCallReturns) {
 }
 
 TEST_F(ModemCall, ClosingTheFailureDisplayEndsItAtOnce) {
-  StartModem(kOk, {{0, "\r\nBUSY\r\n"}});
+  StartModem(kModemOk, {{0, "\r\nBUSY\r\n"}});
   std::string buttonLabel;
   WhenReady(
       [] {
@@ -487,7 +283,7 @@ TEST_F(ModemCall, ClosingTheFailureDisplayEndsItAtOnce) {
 }
 
 TEST_F(ModemCall, InactivityTickDuringADialLeavesTheCallAlone) {
-  StartModem(kOk, {{200, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{200, "\r\nCONNECT 9600\r\n"}});
   FakeModem *modem = modem_.get();
   ModemClock *clock = clock_.get();
   int fired = 0;
@@ -509,7 +305,7 @@ TEST_F(ModemCall, InactivityTickDuringADialLeavesTheCallAlone) {
 }
 
 TEST_F(ModemCall, InactivityTickHangsUpOnceThenStaysOff) {
-  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
   ASSERT_EQ(Dial("5551234"), 9600);
   const int panel = ModemInactivityTimerPanel();
   const int timer = ModemInactivityTimerControl();
@@ -534,7 +330,7 @@ TEST_F(ModemCall, InactivityTickHangsUpOnceThenStaysOff) {
 }
 
 TEST_F(ModemCall, TrayHangUpClosesOnlyThePortOfAModemCall) {
-  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
   ASSERT_EQ(Dial("5551234"), 9600);
 
   // Clicks and the menu's first item change nothing.
@@ -549,7 +345,7 @@ TEST_F(ModemCall, TrayHangUpClosesOnlyThePortOfAModemCall) {
 
 TEST_F(ModemCall, HangUpsWithoutACallTouchNoPort) {
   // The live link holds a COM port that an earlier modem call also used.
-  Pty live;
+  PseudoTerminal live;
   ASSERT_TRUE(live.Ok());
   ASSERT_EQ(SetComPortDevice(kLivePort, live.Device()), 0);
   ASSERT_EQ(OpenComConfig(kLivePort, "", 9600, 0, 8, 1, 512, 512), 0);
@@ -581,7 +377,7 @@ TEST_F(ModemCall, HangUpsWithoutACallTouchNoPort) {
 }
 
 TEST_F(ModemCall, TrayHangUpLeavesAPortTheLiveLinkHasTakenOver) {
-  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
   ASSERT_EQ(Dial("5551234"), 9600);
   // The connection switch opens the same port for the live link, which reopens it.
   Puerto = kModemPort;
@@ -596,7 +392,7 @@ TEST_F(ModemCall, TrayHangUpLeavesAPortTheLiveLinkHasTakenOver) {
 }
 
 TEST_F(ModemCall, TrayHangUpEndsACallOnAPortTheLiveLinkUsedBefore) {
-  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
   // The live link ran on this port and was switched off; its port number stays.
   Puerto = kModemPort;
   ASSERT_EQ(Quorin_Abrir_Puerto(kModemPort, 19200, 8, 0, 1, 0, ""), 0);
@@ -610,7 +406,7 @@ TEST_F(ModemCall, TrayHangUpEndsACallOnAPortTheLiveLinkUsedBefore) {
 }
 
 TEST_F(ModemCall, ACallThatReopensTheLiveLinksPortIsHungUpFromTheTray) {
-  StartModem(kOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
   Puerto = kModemPort;
   ASSERT_EQ(Quorin_Abrir_Puerto(kModemPort, 19200, 8, 0, 1, 0, ""), 0);
   // The call opens the port again after the live link: it is the call's now.

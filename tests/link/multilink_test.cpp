@@ -26,15 +26,6 @@ namespace {
 constexpr int kBaud = 19200;
 constexpr char kLocalhost[] = "127.0.0.1";
 
-// A reply frame: the bytes and their CRC-16.
-std::string WithCrc(std::string bytes) {
-  const unsigned crc = ModbusCrc16(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                   static_cast<int>(bytes.size()));
-  bytes.push_back(static_cast<char>(crc & 0xFF));
-  bytes.push_back(static_cast<char>(crc >> 8));
-  return bytes;
-}
-
 class EngineMeter : public LinkTest, public ::testing::WithParamInterface<Way> {
  protected:
   void SetUp() override {

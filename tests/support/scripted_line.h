@@ -2,42 +2,31 @@
 // and answers it through a function of the bytes received since the last answer.
 #pragma once
 
-#include <atomic>
-#include <functional>
-#include <mutex>
-#include <optional>
+#include <initializer_list>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/line_server.h"
+#include "tests/support/pseudo_terminal.h"
 
 class ScriptedLine {
  public:
-  // Given the bytes pending, the answer to send now (possibly empty), or nullopt to wait
-  // for more bytes.
-  using Answerer = std::function<std::optional<std::string>(const std::string &pending)>;
+  using Answerer = LineServer::Answerer;
 
   explicit ScriptedLine(Answerer answer);
-  ScriptedLine(const ScriptedLine &) = delete;
-  ScriptedLine &operator=(const ScriptedLine &) = delete;
-  ~ScriptedLine();
 
-  bool Ok() const { return !device_.empty(); }
-  const std::string &Device() const { return device_; }
+  bool Ok() const { return pty_.Ok(); }
+  const std::string &Device() const { return pty_.Device(); }
   // Each group of bytes that got an answer, in order.
   std::vector<std::string> Requests() const;
 
  private:
-  void Serve();
-
-  Answerer answer_;
-  int master_ = -1;
-  int slave_ = -1;  // held so the line outlives the program's close
-  std::string device_;
-  mutable std::mutex guard_;
-  std::vector<std::string> requests_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  PseudoTerminal pty_;
+  std::unique_ptr<LineServer> server_;  // destroyed first: its thread reads the terminal
 };
 
 // Bytes as a string, for scripts and comparisons.
 std::string Bytes(std::initializer_list<int> values);
+// A Modbus RTU frame: the bytes and their CRC-16, low byte first.
+std::string WithCrc(std::string bytes);
