@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Starts the real program under Xvfb and drives it as an operator would.
 
-Usage: drive_program.py PROGRAM ARTIFACTS [first-start|live-readings|reading-panels]
+Usage: drive_program.py PROGRAM ARTIFACTS [first-start|live-readings|reading-panels|
+                                            configuration-panels|logger-panels]
 Exit 0 on success, 77 when no X server can be started here, 1 on failure.
 """
 import json
@@ -69,11 +70,13 @@ def windows(d):
     return found
 
 
-def wait_window(d, title, seconds=20):
+def wait_window(d, title, seconds=20, other_than=None):
+    """The window titled `title`; other_than skips one window of the same title (a child
+    panel may carry its parent's title)."""
     end = time.time() + seconds
     while time.time() < end:
         for name, w in windows(d):
-            if name == title:
+            if name == title and (other_than is None or w.id != other_than.id):
                 time.sleep(0.3)  # let it paint
                 return w
         time.sleep(0.1)
@@ -81,13 +84,11 @@ def wait_window(d, title, seconds=20):
 
 
 def wait_gone(d, window, seconds=20):
-    """Waits until the window is no longer shown (a child and its parent may share a title)."""
     end = time.time() + seconds
-    while time.time() < end:
-        if all(w.id != window.id for _, w in windows(d)):
-            return
+    while any(w.id == window.id for _, w in windows(d)):
+        if time.time() > end:
+            raise RuntimeError(f"window {window.get_wm_name()!r} did not close")
         time.sleep(0.1)
-    raise RuntimeError("a closed window is still shown")
 
 
 def click(d, window, x, y):
@@ -163,17 +164,37 @@ def first_start(d, name, artifacts, start):
     return proc
 
 
-def start_meter(work):
+def start_meter(work, control=False):
+    """The simulated meter on RTU over TCP. With control, its standard input and output stay
+    open for control lines (see ask_meter)."""
     here = os.path.dirname(os.path.abspath(__file__))
     port = free_port()
-    meter = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "..", "peers", "zorvek1_meter.py"),
-                              "--host", "127.0.0.1", "--rtu-tcp", str(port), "--no-control"],
-                             stdout=subprocess.DEVNULL)
+    command = ["/usr/bin/python3", os.path.join(here, "..", "peers", "zorvek1_meter.py"),
+               "--host", "127.0.0.1", "--rtu-tcp", str(port)]
+    if control:
+        meter = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        while meter.stdout.readline().strip() not in ("READY", ""):
+            pass
+    else:
+        meter = subprocess.Popen(command + ["--no-control"], stdout=subprocess.DEVNULL)
     wait_meter(port)
     with open(os.path.join(work, "settings.json"), "w") as f:
         json.dump({"HKLM\\SOFTWARE\\Zorvek1\\Language":
                    {"Language": {"type": "string", "value": "2"}}}, f)
     return meter, port
+
+
+def ask_meter(meter, line):
+    """One control line to a meter started with control; its one-line answer."""
+    meter.stdin.write(line + "\n")
+    meter.stdin.flush()
+    return meter.stdout.readline().strip()
+
+
+def function_count(meter, function):
+    """Requests of one Modbus function the meter has answered since its last "forget"."""
+    counts = dict(item.split("=") for item in ask_meter(meter, "functions").split()[1:])
+    return int(counts.get(str(function), 0))
 
 
 def link_on(d, start, port):
@@ -199,20 +220,26 @@ def quit_program(d, proc):
     proc.wait(timeout=60)
 
 
-def live_readings(d, name, artifacts, start, work):
-    meter, port = start_meter(work)
+def against_meter(d, start, work, drive, control=False):
+    """The program against the simulated meter: link on, drive(meter) works its panels from
+    the link switch and leaves the main panel showing, then the program is quit."""
+    meter, port = start_meter(work, control)
     try:
         proc, _ = link_on(d, start, port)
-        press(d, "Tab")
-        press(d, "space")  # live readings
-        live = wait_window(d, "Measurements")
-        time.sleep(3.5)  # a few refreshes, once a second
-        screenshot(name, os.path.join(artifacts, "live_readings.png"))
-        close_window(d, live)
+        drive(meter)
         quit_program(d, proc)
         return proc
     finally:
         meter.kill()
+
+
+def live_readings(d, name, artifacts, meter):
+    press(d, "Tab")
+    press(d, "space")  # live readings
+    live = wait_window(d, "Measurements")
+    time.sleep(3.5)  # a few refreshes, once a second
+    screenshot(name, os.path.join(artifacts, "live_readings.png"))
+    close_window(d, live)
 
 
 # The reading panels in the order of their buttons after the live-readings button: window
@@ -236,32 +263,139 @@ def show_panel(d, name, artifacts, title, picture):
     return window
 
 
-def reading_panels(d, name, artifacts, start, work):
-    meter, port = start_meter(work)
-    try:
-        proc, main_panel = link_on(d, start, port)
-        press(d, "Tab")  # the live-readings button; the reading panels follow it
-        for title, picture, child in READING_PANELS:
-            press(d, "Tab")
+def reading_panels(d, name, artifacts, meter):
+    press(d, "Tab")  # the live-readings button; the reading panels follow it
+    for title, picture, child in READING_PANELS:
+        press(d, "Tab")
+        press(d, "space")
+        window = show_panel(d, name, artifacts, title, picture)
+        if child:
+            tabs, child_title, child_picture = child
+            press(d, "Tab", tabs)
             press(d, "space")
-            window = show_panel(d, name, artifacts, title, picture)
-            if child:
-                tabs, child_title, child_picture = child
-                press(d, "Tab", tabs)
-                press(d, "space")
-                time.sleep(0.5)
-                child_window = show_panel(d, name, artifacts, child_title, child_picture)
-                close_window(d, child_window)
-                wait_gone(d, child_window)
-                window = wait_window(d, title)
-            close_window(d, window)
-            wait_gone(d, window)
-            main_panel = wait_window(d, "Zorvek1")
-            focus(d, main_panel)  # the focus comes back to the button just pressed
-        quit_program(d, proc)
-        return proc
-    finally:
-        meter.kill()
+            time.sleep(0.5)
+            child_window = show_panel(d, name, artifacts, child_title, child_picture)
+            close_window(d, child_window)
+            wait_gone(d, child_window)  # the harmonics graph shares its parent's title
+            window = wait_window(d, title)
+        close_window(d, window)
+        wait_gone(d, window)
+        main_panel = wait_window(d, "Zorvek1")
+        focus(d, main_panel)  # the focus comes back to the button just pressed
+
+
+def open_panel(d, tabs, title, parent=None):
+    """From the focused control: Tab presses to a button, press it, wait for its panel (not
+    the parent it was opened from, which may share its title)."""
+    press(d, "Tab", tabs)
+    press(d, "space")
+    window = wait_window(d, title, other_than=parent)
+    focus(d, window)
+    return window
+
+
+def take(name, artifacts, picture, wait):
+    time.sleep(wait)  # the panel's reads or its first refresh
+    screenshot(name, os.path.join(artifacts, picture))
+
+
+def close_to(d, window, title):
+    """Closes a panel with its close box; the panel it came from shows again, its focus on the
+    button that opened the closed one."""
+    close_window(d, window)
+    wait_gone(d, window)
+    back = wait_window(d, title)
+    focus(d, back)
+    return back
+
+
+# The configuration panel's buttons to its three child panels: Tab presses from the previous
+# button (the first from the panel's first field, the meter identity), title, screenshot. The
+# relay and input panels are titled as their parent.
+CONFIGURATION_CHILDREN = [
+    (18, "Configuration", "relay_outputs.png"),
+    (1, "Configuration", "digital_inputs.png"),
+    (1, "Ethernet module XK11", "ethernet_module.png"),
+]
+# Main-panel buttons by their Tab presses from the link switch.
+MAIN_EVENTS, MAIN_LOGGER = 7, 10
+
+
+def configuration_panels(d, name, artifacts, meter):
+    events = open_panel(d, MAIN_EVENTS, "Events")
+    take(name, artifacts, "events.png", 0.5)
+    close_to(d, events, "Zorvek1")
+    io_view = open_panel(d, 1, "Inputs/Outputs")
+    take(name, artifacts, "input_output_view.png", 0.5)
+    close_to(d, io_view, "Zorvek1")
+    configuration = open_panel(d, 1, "Configuration")
+    take(name, artifacts, "basic_configuration.png", 0.3)
+    for tabs, title, picture in CONFIGURATION_CHILDREN:
+        child = open_panel(d, tabs, title, configuration)
+        take(name, artifacts, picture, 1.0)  # the Ethernet module is read 0.5 s after opening
+        configuration = close_to(d, child, "Configuration")
+    close_to(d, configuration, "Zorvek1")
+    versions = open_panel(d, 3, "Versions")
+    take(name, artifacts, "firmware_versions.png", 0.3)
+    close_to(d, versions, "Zorvek1")
+    # Opening, refreshing and closing panels without Validate writes nothing: above all,
+    # no relay is switched.
+    writes = ask_meter(meter, "writes")
+    if writes != "WRITES":
+        raise RuntimeError(f"panels opened and closed wrote to the meter: {writes}")
+
+
+def wait_records(meter, least, seconds):
+    """Waits until the meter has served at least `least` file records (function 20)."""
+    end = time.time() + seconds
+    while function_count(meter, 20) < least:
+        if time.time() > end:
+            raise RuntimeError(f"fewer than {least} records were downloaded")
+        time.sleep(0.2)
+
+
+LOAD_CURVE_RECORDS = 6
+
+
+def logger_panels(d, name, artifacts, meter):
+    open_panel(d, MAIN_LOGGER, "Data logger")
+    take(name, artifacts, "logger_module.png", 0.3)
+    # The historic records, the whole logger from record 0 (neither choice ticked). The
+    # close box during the download stops it and closes the panel once the stop is seen.
+    historic = open_panel(d, 9, "Historic records")
+    ask_meter(meter, "forget")
+    press(d, "Tab", 2)
+    press(d, "space")  # Download
+    wait_records(meter, 8, 10)
+    take(name, artifacts, "historic_records.png", 0.3)
+    close_window(d, historic)
+    module = wait_window(d, "Data logger")
+    served = function_count(meter, 20)
+    time.sleep(0.6)  # a download still running would ask for more records meanwhile
+    if function_count(meter, 20) != served:
+        raise RuntimeError("the historic download went on after its panel was closed")
+    focus(d, module)
+    close_to(d, module, "Zorvek1")
+    # The load curve by count: a few records from the first day of the current month.
+    ask_meter(meter, "filemode load_curve")
+    load_curve = open_panel(d, 1, "Load curve")
+    press(d, "Tab")
+    press(d, "space")  # By count: its fields and Download come alive
+    press(d, "Tab")
+    type_text(d, "1")  # day
+    press(d, "Tab", 2)
+    type_text(d, "0")  # hour
+    press(d, "Tab")
+    type_text(d, str(LOAD_CURVE_RECORDS))
+    ask_meter(meter, "forget")
+    press(d, "Tab")
+    press(d, "space")  # Download
+    wait_records(meter, LOAD_CURVE_RECORDS, 10)
+    take(name, artifacts, "load_curve.png", 0.5)
+    if function_count(meter, 20) != LOAD_CURVE_RECORDS:
+        raise RuntimeError(f"the load curve asked for {function_count(meter, 20)} records, "
+                           f"not {LOAD_CURVE_RECORDS}")
+    close_to(d, load_curve, "Zorvek1")
 
 
 def main():
@@ -279,10 +413,15 @@ def main():
         return procs[-1]
 
     try:
-        if scenario == "live-readings":
-            proc = live_readings(d, name, artifacts, start, work)
-        elif scenario == "reading-panels":
-            proc = reading_panels(d, name, artifacts, start, work)
+        # Scenarios against the simulated meter, and whether they talk to it while they run.
+        with_meter = {"live-readings": (live_readings, False),
+                      "reading-panels": (reading_panels, False),
+                      "configuration-panels": (configuration_panels, True),
+                      "logger-panels": (logger_panels, True)}
+        if scenario in with_meter:
+            drive, control = with_meter[scenario]
+            proc = against_meter(d, start, work,
+                                 lambda meter: drive(d, name, artifacts, meter), control)
         else:
             proc = first_start(d, name, artifacts, start)
         code = proc.wait(timeout=60)
