@@ -17,19 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/panel_bench_support.h"
 #include "bench/simulated_meter.h"
 #include "link/live/link_state.h"
 #include "meters/zorvek1/commands/configuration_commands.h"
 #include "meters/zorvek1/commands/module_commands.h"
 #include "meters/zorvek1/commands/zorvek1_records.h"
 #include "meters/zorvek1/zorvek1_panels.h"
-#include "panels/callback_table.h"
 #include "panels/inputs/inputs_panel.h"
 #include "panels/relays/relays_panel.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_test.h"
-#include "services/texts/text_table.h"
 
 namespace {
 
@@ -362,34 +360,9 @@ BENCHMARK(BM_CargaPanel)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 
-char **TablaDeTextos() {
-  static std::string textos[kTextTableSize];
-  static char *punteros[kTextTableSize];
-  for (int n = 0; n < kTextTableSize; ++n) {
-    textos[n] = "T" + std::to_string(n);
-    punteros[n] = textos[n].data();
-  }
-  return punteros;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  InitUserInterface(argc, argv);
-  // Popups answered from a script, timers ticked only by the benchmark.
-  UiTest_Enable(true);
-  RegisterAllCallbacks();
-  etiqueta = TablaDeTextos();
-  SetClock(&reloj);
-  principal = LoadPanel(0, kPanelFile, PANEL_PRINCIPAL);
-  DisplayPanel(principal);
-  Medidor m;
-  medidor = &m;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  DiscardPanel(principal);
-  SetClock(nullptr);
-  return 0;
+  principal = panelbench::IniciarPanelesGuiados(&argc, argv);
+  return panelbench::CorrerConMedidor(principal, reloj, &medidor);
 }

@@ -1,0 +1,59 @@
+// What the panel benchmarks share: a numbered text table for the label setters ("T0",
+// "T1", ...), and the start of a benchmark that drives panels as the operator does, with
+// popups answered from a script and timers ticked only by the benchmark.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bench/simulated_meter.h"
+#include "meters/zorvek1/zorvek1_panels.h"
+#include "panels/callback_table.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_test.h"
+#include "services/texts/text_table.h"
+
+namespace panelbench {
+
+inline char **TablaDeTextos() {
+  static std::string textos[kTextTableSize];
+  static char *punteros[kTextTableSize];
+  for (int n = 0; n < kTextTableSize; ++n) {
+    textos[n] = "T" + std::to_string(n);
+    punteros[n] = textos[n].data();
+  }
+  return punteros;
+}
+
+// Offscreen interface in its scripted mode, every callback of the panel file bound, the
+// numbered texts; returns the main panel, shown.
+inline int IniciarPanelesGuiados(int *argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(argc, argv);
+  InitUserInterface(*argc, argv);
+  UiTest_Enable(true);
+  RegisterAllCallbacks();
+  etiqueta = TablaDeTextos();
+  const int principal = LoadPanel(0, kPanelFile, PANEL_PRINCIPAL);
+  DisplayPanel(principal);
+  return principal;
+}
+
+// Runs the benchmarks on `reloj` against the simulated meter, started here and known to
+// them through *medidor; then discards the main panel.
+inline int CorrerConMedidor(int principal, Clock &reloj, Medidor **medidor) {
+  SetClock(&reloj);
+  Medidor m;
+  *medidor = &m;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  *medidor = nullptr;
+  DiscardPanel(principal);
+  SetClock(nullptr);
+  return 0;
+}
+
+}  // namespace panelbench
