@@ -363,6 +363,7 @@ BENCHMARK(BM_CargaPanel)
 }  // namespace
 
 int main(int argc, char **argv) {
-  principal = panelbench::IniciarPanelesGuiados(&argc, argv);
-  return panelbench::CorrerConMedidor(principal, reloj, &medidor);
+  benchmark::Initialize(&argc, argv);
+  principal = panelbench::IniciarPanelesGuiados(argc, argv);
+  return CorrerConMedidor(principal, reloj, &medidor);
 }

@@ -193,6 +193,7 @@ BENCHMARK(BM_Historicos_RelojReal)
 }  // namespace
 
 int main(int argc, char **argv) {
-  principal = panelbench::IniciarPanelesGuiados(&argc, argv);
-  return panelbench::CorrerConMedidor(principal, relojVirtual, &medidor);
+  benchmark::Initialize(&argc, argv);
+  principal = panelbench::IniciarPanelesGuiados(argc, argv);
+  return CorrerConMedidor(principal, relojVirtual, &medidor);
 }

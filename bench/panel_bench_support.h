@@ -3,15 +3,11 @@
 // popups answered from a script and timers ticked only by the benchmark.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <string>
 
-#include "bench/simulated_meter.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "panels/callback_table.h"
-#include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/texts/text_table.h"
@@ -30,30 +26,15 @@ inline char **TablaDeTextos() {
 
 // Offscreen interface in its scripted mode, every callback of the panel file bound, the
 // numbered texts; returns the main panel, shown.
-inline int IniciarPanelesGuiados(int *argc, char **argv) {
+inline int IniciarPanelesGuiados(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(argc, argv);
-  InitUserInterface(*argc, argv);
+  InitUserInterface(argc, argv);
   UiTest_Enable(true);
   RegisterAllCallbacks();
   etiqueta = TablaDeTextos();
   const int principal = LoadPanel(0, kPanelFile, PANEL_PRINCIPAL);
   DisplayPanel(principal);
   return principal;
-}
-
-// Runs the benchmarks on `reloj` against the simulated meter, started here and known to
-// them through *medidor; then discards the main panel.
-inline int CorrerConMedidor(int principal, Clock &reloj, Medidor **medidor) {
-  SetClock(&reloj);
-  Medidor m;
-  *medidor = &m;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  *medidor = nullptr;
-  DiscardPanel(principal);
-  SetClock(nullptr);
-  return 0;
 }
 
 }  // namespace panelbench

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "link/live/link_state.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -107,6 +109,20 @@ inline bool Enlazar(benchmark::State &state, int puerto, int tcpPuerto) {
     return false;
   }
   return true;
+}
+
+// Runs the benchmarks on `reloj` against the simulated meter, started here and known to
+// them through *medidor; then discards the main panel.
+inline int CorrerConMedidor(int principal, Clock &reloj, Medidor **medidor) {
+  SetClock(&reloj);
+  Medidor m;
+  *medidor = &m;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  *medidor = nullptr;
+  DiscardPanel(principal);
+  SetClock(nullptr);
+  return 0;
 }
 
 }  // namespace
