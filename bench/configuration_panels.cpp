@@ -58,6 +58,7 @@ void CerrarTodo() {
     for (int p : UiTest_PanelsWithNumber(n)) DiscardPanel(p);
   DisplayPanel(principal);
   ProcessSystemEvents();
+  panelbench::BorrarPanelesDescartados();
 }
 
 // Runs `operacion` for as long as the benchmark asks, with its exchanges and fixed waits
@@ -100,7 +101,8 @@ void AperturaYCierre(benchmark::State &state, int llamante, int boton, int numer
     const int panel = Abrir(llamante, boton, numero);
     if (panel <= 0) return false;
     UiTest_Commit(panel, cerrar);
-    ProcessSystemEvents();  // the discarded panel is deleted here
+    ProcessSystemEvents();
+    panelbench::BorrarPanelesDescartados();
     return true;
   });
 }
@@ -330,6 +332,7 @@ void BM_CargaPanel(benchmark::State &state) {
     DiscardPanel(panel);
     DisplayPanel(principal);
     ProcessSystemEvents();
+    panelbench::BorrarPanelesDescartados();
   }
 }
 

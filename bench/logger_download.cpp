@@ -107,6 +107,7 @@ void CerrarTodo() {
     for (int p : UiTest_PanelsWithNumber(n)) DiscardPanel(p);
   DisplayPanel(principal);
   ProcessSystemEvents();
+  panelbench::BorrarPanelesDescartados();
 }
 
 // Downloads `registros` records as often as the benchmark asks, with `esperas` the

@@ -3,6 +3,8 @@
 // popups answered from a script and timers ticked only by the benchmark.
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,13 @@ inline char **TablaDeTextos() {
     punteros[n] = textos[n].data();
   }
   return punteros;
+}
+
+// The program's callbacks return to the event loop, where the panels they discarded are
+// deleted; a benchmark runs outside any loop, so it deletes them itself, or every panel it
+// ever opened would stay behind and slow the later ones down.
+inline void BorrarPanelesDescartados() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Offscreen interface in its scripted mode, every callback of the panel file bound, the
