@@ -226,11 +226,14 @@ int main(int argc, char **argv) {
     return 1;
   }
   DisplayPanel(panel);
-  const std::vector<UiCellValue> celdas = FilasInventadas(kFilas);
-  AppendTableRows(panel, HISTORICOS_TABLA, celdas.data(), kFilas, kColumnasHistorico);
-  ProcessSystemEvents();
   const std::string csv = (carpeta / "rows.csv").string();
-  EscribirCsv(csv, panel, celdas);
+  {
+    // The benchmark's own copy of the rows is gone before the idle memory is read.
+    const std::vector<UiCellValue> celdas = FilasInventadas(kFilas);
+    AppendTableRows(panel, HISTORICOS_TABLA, celdas.data(), kFilas, kColumnasHistorico);
+    EscribirCsv(csv, panel, celdas);
+  }
+  ProcessSystemEvents();
   const std::string script = (fs::path(__FILE__).parent_path() / "openpyxl_write.py").string();
   ProcessSystemEvents();
   const long reposoKb = MemoriaKb("VmRSS");
