@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/panel_bench_support.h"
 #include "bench/simulated_meter.h"
 #include "link/live/link_state.h"
 #include "meters/zorvek1/commands/measurement_reads.h"
@@ -89,17 +90,6 @@ BENCHMARK(BM_RefrescoRtuSobreTcp)->UseRealTime()->Unit(benchmark::kMicrosecond)-
 BENCHMARK(BM_LecturaModbusTcp)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LecturaRtuSobreTcp)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// A text table for the label setters of the panels the benchmark loads.
-char **TablaDeTextos() {
-  static std::string textos[kTextTableSize];
-  static char *punteros[kTextTableSize];
-  for (int n = 0; n < kTextTableSize; ++n) {
-    textos[n] = "T" + std::to_string(n);
-    punteros[n] = textos[n].data();
-  }
-  return punteros;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -107,7 +97,7 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   InitUserInterface(argc, argv);
   RegisterLiveReadingsCallbacks();
-  etiqueta = TablaDeTextos();
+  etiqueta = panelbench::TablaDeTextos();
   SetClock(&reloj);
   Medidor m;
   medidor = &m;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/panel_bench_support.h"
 #include "bench/simulated_meter.h"
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "panels/callback_table.h"
@@ -115,16 +116,6 @@ BENCHMARK(BM_HarmonicosGrafico)->UseRealTime()->Unit(benchmark::kMicrosecond)->M
 BENCHMARK(BM_MaxMin)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_DibujoGraficos)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-char **TablaDeTextos() {
-  static std::string textos[kTextTableSize];
-  static char *punteros[kTextTableSize];
-  for (int n = 0; n < kTextTableSize; ++n) {
-    textos[n] = "T" + std::to_string(n);
-    punteros[n] = textos[n].data();
-  }
-  return punteros;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -132,7 +123,7 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   InitUserInterface(argc, argv);
   RegisterAllCallbacks();
-  etiqueta = TablaDeTextos();
+  etiqueta = panelbench::TablaDeTextos();
   SetClock(&reloj);
   Medidor m;
   medidor = &m;

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "link/live/link_state.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -64,14 +66,22 @@ class Medidor {
     }
   }
   int PuertoTcp() const { return puertoTcp_; }
+  // One line of the meter's control language ("set input 1756 100"); its answer line,
+  // empty when the meter did not answer.
+  std::string Orden(const std::string &orden) {
+    if (!control_ || !respuestas_) return "";
+    std::fputs((orden + "\n").c_str(), control_);
+    std::fflush(control_);
+    char linea[256];
+    if (!std::fgets(linea, sizeof linea, respuestas_)) return "";
+    std::string respuesta = linea;
+    if (!respuesta.empty() && respuesta.back() == '\n') respuesta.pop_back();
+    return respuesta;
+  }
   // Requests the meter has answered or refused so far.
   int Peticiones() {
-    if (!control_ || !respuestas_) return -1;
-    std::fputs("requests\n", control_);
-    std::fflush(control_);
-    char linea[128];
     int n = -1;
-    if (std::fgets(linea, sizeof linea, respuestas_)) std::sscanf(linea, "REQUESTS %d", &n);
+    std::sscanf(Orden("requests").c_str(), "REQUESTS %d", &n);
     return n;
   }
   int PuertoRtuTcp() const { return puertoRtuTcp_; }
@@ -99,6 +109,20 @@ inline bool Enlazar(benchmark::State &state, int puerto, int tcpPuerto) {
     return false;
   }
   return true;
+}
+
+// Runs the benchmarks on `reloj` against the simulated meter, started here and known to
+// them through *medidor; then discards the main panel.
+inline int CorrerConMedidor(int principal, Clock &reloj, Medidor **medidor) {
+  SetClock(&reloj);
+  Medidor m;
+  *medidor = &m;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  *medidor = nullptr;
+  DiscardPanel(principal);
+  SetClock(nullptr);
+  return 0;
 }
 
 }  // namespace

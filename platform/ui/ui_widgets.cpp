@@ -220,6 +220,9 @@ QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
   // A table the program fills is read, not edited: Tab moves on to the next control.
   table->setTabKeyNavigation(false);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Columns fit the rows in view: measuring every row (Qt's default, up to 1000) after each
+  // row a download appends makes each record slower than the last.
+  table->horizontalHeader()->setResizeContentsPrecision(0);
   table->setMinimumSize(360, 180);
   return table;
 }
