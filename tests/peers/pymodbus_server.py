@@ -86,7 +86,8 @@ def wait_for_quit():
     os._exit(0)
 
 
-async def main():
+async def serve(context):
+    """Serves `context` on the ways the command line names, until told to quit."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--tcp", type=int)
     parser.add_argument("--rtu-tcp", type=int)
@@ -94,7 +95,6 @@ async def main():
     args = parser.parse_args()
     logging.disable(logging.CRITICAL)
 
-    context = make_context()
     keep = []
     if args.rtu_pty:
         (served, offered), fds = joined_ptys()
@@ -112,4 +112,4 @@ async def main():
 
 
 if __name__ == "__main__":
-    asyncio.run(main())
+    asyncio.run(serve(make_context()))
