@@ -98,11 +98,5 @@ int main(int argc, char **argv) {
   InitUserInterface(argc, argv);
   RegisterLiveReadingsCallbacks();
   etiqueta = panelbench::TablaDeTextos();
-  SetClock(&reloj);
-  Medidor m;
-  medidor = &m;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetClock(nullptr);
-  return 0;
+  return CorrerConMedidor(0, reloj, &medidor);  // these open their panels themselves
 }

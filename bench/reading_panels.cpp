@@ -124,11 +124,5 @@ int main(int argc, char **argv) {
   InitUserInterface(argc, argv);
   RegisterAllCallbacks();
   etiqueta = panelbench::TablaDeTextos();
-  SetClock(&reloj);
-  Medidor m;
-  medidor = &m;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetClock(nullptr);
-  return 0;
+  return CorrerConMedidor(0, reloj, &medidor);  // these open their panels themselves
 }
