@@ -105,8 +105,8 @@ TEST_F(PeticionesZorvek1, HistoricRecordLongerThanOneReplyIsRefusedUnsent) {
   EXPECT_EQ(registro[252], 0) << "nothing past the record";
 }
 
-TEST_F(PeticionesZorvek1, BasicConfigurationWriteSendsNothing) {
-  EXPECT_EQ(Ejecutar(Quorin_Zorvek1_EscribirConfiguracionBasica), 1);
+TEST_F(PeticionesZorvek1, BasicConfigurationWriteSendsNothingAndSaysSo) {
+  EXPECT_EQ(Ejecutar(Quorin_Zorvek1_EscribirConfiguracionBasica), -1);
   EXPECT_TRUE(recibidas_.empty());
 }
 

@@ -101,7 +101,7 @@ int Quorin_Zorvek1_EscribirConfigIdBaudPar(int puerto, int identidad, const unsi
 }
 
 int Quorin_Zorvek1_EscribirConfiguracionBasica(int, int, const char *, int, const char *) {
-  return 1;
+  return -1;
 }
 
 int Quorin_Zorvek1_LeerPasswordUsuario(int puerto, int identidad, unsigned char *out,

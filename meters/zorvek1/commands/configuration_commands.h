@@ -47,7 +47,7 @@ int Quorin_Zorvek1_EscribirConfigVarAux(int puerto, int identidad, const unsigne
 // in: 4 bytes to registers 2054-2055 (identity, baud rate, parity).
 int Quorin_Zorvek1_EscribirConfigIdBaudPar(int puerto, int identidad, const unsigned char *in,
                                            const char *telefono, int tcpPuerto, const char *ip);
-// Sends nothing: the basic configuration is written by the five writes above.
+// Sends nothing (the basic configuration is written by the five writes above), so -1.
 int Quorin_Zorvek1_EscribirConfiguracionBasica(int puerto, int identidad, const char *telefono,
                                                int tcpPuerto, const char *ip);
 
