@@ -8,14 +8,11 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,88 +21,32 @@
 #include "meters/common/big_endian.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
+#include "tests/support/register_map_view.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 using Valores = std::vector<double>;
 
-// Runs a snippet against the register map and returns its JSON output.
-QJsonDocument DelMapa(const std::string &expresion) {
-  const std::string orden = std::string(ZORVEK_PYTHON) +
-                            " -c \"import sys, json; sys.path.insert(0, '" + ZORVEK_SOURCE_DIR +
-                            "/tests/peers'); import zorvek1_register_map as m; " +
-                            "print(json.dumps(" + expresion + "))\"";
-  std::string salida;
-  if (FILE *p = popen(orden.c_str(), "r")) {
-    char trozo[4096];
-    while (std::size_t n = std::fread(trozo, 1, sizeof trozo, p)) salida.append(trozo, n);
-    pclose(p);
-  }
-  return QJsonDocument::fromJson(QByteArray::fromStdString(salida));
-}
+// The meter's two register spaces as it starts, from its own map. Every expected value
+// names its space, so a command that reads with the wrong function reads other values and
+// fails.
+constexpr MapSpace kH = MapSpace::kHolding;  // function 3
+constexpr MapSpace kI = MapSpace::kInput;    // function 4
+using Espacio = MapSpace;
 
-// The meter's two register spaces as it starts; registers the map does not hold read as 0.
-// Every expected value names its space, so a command that reads with the wrong function
-// reads other values and fails.
-enum Espacio { kH, kI };  // holding registers (function 3), input registers (function 4)
-
-const std::map<int, std::uint16_t> &Almacen(Espacio e) {
-  static const auto almacenes = [] {
-    std::array<std::map<int, std::uint16_t>, 2> a;
-    const QJsonObject o = DelMapa("m.build_stores()").object();
-    for (Espacio cual : {kH, kI}) {
-      const QJsonObject espacio = o.value(cual == kH ? "holding" : "input").toObject();
-      for (auto it = espacio.begin(); it != espacio.end(); ++it)
-        a[cual][it.key().toInt()] = static_cast<std::uint16_t>(it.value().toInt());
-    }
-    return a;
-  }();
-  return almacenes[e];
-}
-
-std::uint16_t R(Espacio e, int registro) {
-  auto it = Almacen(e).find(registro);
-  return it == Almacen(e).end() ? 0 : it->second;
-}
-
-struct Tramo {
-  Espacio espacio;
-  int primero;
-  int cuenta;
-};
-
-Bytes Imagen(std::initializer_list<Tramo> tramos) {
-  Bytes b;
-  for (auto [e, primero, cuenta] : tramos)
-    for (int r = primero; r < primero + cuenta; ++r) {
-      b.push_back(static_cast<unsigned char>(R(e, r) >> 8));
-      b.push_back(static_cast<unsigned char>(R(e, r) & 0xFF));
-    }
-  return b;
-}
-
-float F(Espacio e, int registro) {
-  const Bytes b = Imagen({{e, registro, 2}});
-  return meter_bytes::Float(b.data());
-}
-
-Valores Floats(Espacio e, int primero, int n) {
-  Valores v;
-  for (int i = 0; i < n; ++i) v.push_back(F(e, primero + 2 * i));
-  return v;
-}
+const RegisterMapView &Mapa() { return RegisterMapView::Zorvek1(); }
+std::uint16_t R(Espacio e, int registro) { return Mapa().Register(e, registro); }
+Bytes Imagen(std::initializer_list<MapRange> tramos) { return Mapa().Image(tramos); }
+float F(Espacio e, int registro) { return Mapa().Float(e, registro); }
+Valores Floats(Espacio e, int primero, int n) { return Mapa().Floats(e, primero, n); }
 Valores U16(Espacio e, int primero, int n, double divisor = 1.0) {
-  Valores v;
-  for (int i = 0; i < n; ++i) v.push_back(static_cast<float>(R(e, primero + i) / divisor));
-  return v;
+  return Mapa().U16(e, primero, n, divisor);
 }
 Valores S16(Espacio e, int primero, int n, double divisor = 1.0) {
-  Valores v;
-  for (int i = 0; i < n; ++i)
-    v.push_back(static_cast<float>(static_cast<std::int16_t>(R(e, primero + i)) / divisor));
-  return v;
+  return Mapa().S16(e, primero, n, divisor);
 }
+
 template <typename T>
 Valores Como(const T *p, int n) {
   return Valores(p, p + n);
@@ -115,7 +56,7 @@ class ComandosZorvek1 : public LinkTest, public ::testing::WithParamInterface<Wa
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    ASSERT_FALSE(Almacen(kH).empty() || Almacen(kI).empty()) << "the register map did not load";
+    ASSERT_TRUE(Mapa().Loaded()) << "the register map did not load";
     ASSERT_TRUE(StartSimulatedMeter(medidor_));
     const int puerto = GetParam() == Way::kModbusTcp ? medidor_.tcpPort : medidor_.rtuTcpPort;
     ASSERT_EQ(OpenLink(GetParam(), medidor_.rtuDevice, puerto), 0);
@@ -470,7 +411,8 @@ TEST_P(ComandosZorvek1, LoggerRecordsAsFileRecords) {
   unsigned char historico[kBytesRegistroHistorico + 2];
   std::memset(historico, 0xEE, sizeof historico);
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LecturaHistoricosXK1, historico, 5, kRegistrosHistorico), 1);
-  const QJsonArray h = DelMapa("m.file_record(m.build_stores(), 4, 5, 38, 'historic')").array();
+  const QJsonArray h =
+      Mapa().Evaluate("m.file_record(m.build_stores(), 4, 5, 38, 'historic')").array();
   ASSERT_EQ(h.size(), kRegistrosHistorico);
   for (int i = 0; i < kRegistrosHistorico; ++i)
     EXPECT_EQ(meter_bytes::U16(historico + 2 * i), h[i].toInt()) << "register " << i;
@@ -483,7 +425,8 @@ TEST_P(ComandosZorvek1, LoggerRecordsAsFileRecords) {
   ASSERT_EQ(medidor_.Command("filemode load_curve"), "OK");
   unsigned char curva[kBytesRegistroCurvaCarga];
   ASSERT_EQ(Ejecutar(Quorin_Zorvek1_LecturaCurvaCarga, curva, 11, 300), 1);
-  const QJsonArray c = DelMapa("m.file_record(m.build_stores(), 4, 11, 300, 'load_curve')").array();
+  const QJsonArray c =
+      Mapa().Evaluate("m.file_record(m.build_stores(), 4, 11, 300, 'load_curve')").array();
   ASSERT_EQ(c.size(), 13);
   for (int i = 0; i < 13; ++i) EXPECT_EQ(meter_bytes::U16(curva + 2 * i), c[i].toInt()) << i;
   EXPECT_EQ(curva[1], 12) << "December";

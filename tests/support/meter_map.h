@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-enum class Space { kHolding, kInput };  // function 3, function 4
+#include "tests/support/register_map_view.h"
+
+using Space = MapSpace;  // kHolding: function 3, kInput: function 4
 
 // A register of the map; registers the map does not hold read as 0.
 std::uint16_t MapRegister(Space space, int address);

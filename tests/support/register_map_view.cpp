@@ -21,11 +21,13 @@ RegisterMapView::RegisterMapView(const std::string &module) : module_(module) {
   }
 }
 
-QJsonDocument RegisterMapView::Evaluate(const std::string &expression) const {
-  const std::string command = std::string(ZORVEK_PYTHON) +
-                              " -c \"import sys, json; sys.path.insert(0, '" + ZORVEK_SOURCE_DIR +
-                              "/tests/peers'); import " + module_ + " as m; print(json.dumps(" +
-                              expression + "))\"";
+const RegisterMapView &RegisterMapView::Zorvek1() {
+  static const RegisterMapView view("zorvek1_register_map");
+  return view;
+}
+
+QJsonDocument RunPythonJson(const std::string &program) {
+  const std::string command = std::string(ZORVEK_PYTHON) + " -c \"" + program + "\"";
   std::string output;
   if (FILE *p = popen(command.c_str(), "r")) {
     char chunk[4096];
@@ -33,6 +35,12 @@ QJsonDocument RegisterMapView::Evaluate(const std::string &expression) const {
     pclose(p);
   }
   return QJsonDocument::fromJson(QByteArray::fromStdString(output));
+}
+
+QJsonDocument RegisterMapView::Evaluate(const std::string &expression) const {
+  return RunPythonJson("import sys, json; sys.path.insert(0, '" + std::string(ZORVEK_SOURCE_DIR) +
+                       "/tests/peers'); import " + module_ + " as m; print(json.dumps(" +
+                       expression + "))");
 }
 
 std::uint16_t RegisterMapView::Register(MapSpace space, int address) const {

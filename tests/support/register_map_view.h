@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Runs `program` under the Debian Python and reads what it prints as JSON (an empty
+// document when it fails).
+QJsonDocument RunPythonJson(const std::string &program);
+
 // Holding registers (function 3) and input registers (function 4).
 enum class MapSpace { kHolding, kInput };
 
@@ -23,6 +27,8 @@ struct MapRange {
 class RegisterMapView {
  public:
   explicit RegisterMapView(const std::string &module);
+  // The Zorvek1 map, read once for the whole test program.
+  static const RegisterMapView &Zorvek1();
   bool Loaded() const { return !stores_[0].empty() && !stores_[1].empty(); }
   // Evaluates `expression` with the module imported as `m` and returns its JSON.
   QJsonDocument Evaluate(const std::string &expression) const;
