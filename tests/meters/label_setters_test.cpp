@@ -39,19 +39,6 @@ class Texts {
 
 std::string Numbered(int n) { return "T" + std::to_string(n); }
 
-struct Caption {
-  Read what;
-  int control;
-  const char *text;
-};
-
-struct SetterCase {
-  const char *name;
-  void (*setter)(int, char **);
-  int panel;
-  std::vector<Caption> captions;
-};
-
 // Every step of every setter, with the control numbers of the panel file written out, so a
 // wrong number in the program's own tables shows. Rings are checked on their own below.
 constexpr Read T = Read::kTitle, L = Read::kLabel, V = Read::kValue, M = Read::kMenu;

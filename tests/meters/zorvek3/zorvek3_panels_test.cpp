@@ -75,19 +75,6 @@ class PanelesZorvek3 : public ::testing::Test {
   std::vector<int> loaded_;
 };
 
-struct Caption {
-  Read what;
-  int control;
-  const char *text;
-};
-
-struct SetterCase {
-  const char *name;
-  void (*setter)(int, char **);
-  int panel;
-  std::vector<Caption> captions;
-};
-
 const std::vector<SetterCase> &Setters() {
   using R = Read;
   static const std::vector<SetterCase> cases = {
