@@ -3,7 +3,6 @@
 #include "meters/zorvek1/connection/connection_switch.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/ui/ui_test.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace {
 
@@ -30,16 +30,13 @@ class ConnectionSwitch : public ::testing::Test {
     panel_ = LoadPanel(0, "Zorvek1.uir", 1);
     ASSERT_GT(panel_, 0);
     DisplayPanel(panel_);
-    char name[128];
-    ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-    SetComPortDevice(kTestComPort, name);
+    ASSERT_TRUE(line_.Ok());
+    SetComPortDevice(kTestComPort, line_.Device());
   }
   void TearDown() override {
     Quorin_Cerrar_Puerto(Puerto);
     DiscardPanel(panel_);
     SetComPortDevice(kTestComPort, "");
-    close(master_);
-    close(slave_);
     UiTest_ClearActions();
   }
   void Switch(int on) { ASSERT_EQ(UiTest_CommitValue(panel_, PRINCIPAL_SWITCH, on), 0); }
@@ -63,7 +60,7 @@ class ConnectionSwitch : public ::testing::Test {
   }
 
   int panel_ = 0;
-  int master_ = -1, slave_ = -1;
+  PseudoTerminal line_;  // the COM port the switch opens
   NumberedTexts texts_;
   VirtualTime time_;
 };

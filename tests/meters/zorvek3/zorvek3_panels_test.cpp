@@ -5,7 +5,6 @@
 #include "meters/zorvek3/zorvek3_panels.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <string>
@@ -25,6 +24,7 @@
 #include "tests/support/panel_texts.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/register_map_view.h"
 
 namespace {
@@ -314,15 +314,12 @@ class ConmutadorZorvek3 : public PanelesZorvek3 {
     panel_ = Load(ZK3_PANEL_PRINCIPAL);
     ASSERT_GT(panel_, 0);
     DisplayPanel(panel_);
-    char name[128];
-    ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-    SetComPortDevice(kTestComPort, name);
+    ASSERT_TRUE(line_.Ok());
+    SetComPortDevice(kTestComPort, line_.Device());
   }
   void TearDown() override {
     Quorin_Cerrar_Puerto(Puerto);
     SetComPortDevice(kTestComPort, "");
-    close(master_);
-    close(slave_);
     EXPECT_EQ(UiTest_FailedCalls(), 0) << FailedCalls();
     PanelesZorvek3::TearDown();
   }
@@ -348,7 +345,7 @@ class ConmutadorZorvek3 : public PanelesZorvek3 {
   }
 
   int panel_ = 0;
-  int master_ = -1, slave_ = -1;
+  PseudoTerminal line_;  // the COM port the switch opens
   VirtualTime time_;
 };
 
