@@ -2,6 +2,7 @@
 // load-curve downloads (decoding, stop, bound, retries, the close during a download), the
 // export read back with openpyxl and the logger clear behind the prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include "meters/common/big_endian.h"
 #include "meters/zorvek1/commands/zorvek1_records.h"
 #include "meters/zorvek1/zorvek1_panels.h"
+#include "panels/logger/download_loop.h"
 #include "panels/logger/historic_rows.h"
 #include "panels/logger/load_curve_rows.h"
 #include "panels/logger/table_export.h"
@@ -362,6 +364,57 @@ TEST_P(RegistradorTcp, TcpTimeOutIsRetriedOnTheSameRecord) {
     EXPECT_EQ(Fila(panel, n + 1)[31].number, n) << "record " << n << " once, in order";
 }
 
+// The retry rule of both downloads, on the loop they share: each TCP time-out of a meter
+// costs the 10 s reply wait, so the sequences are played by a scripted fetch.
+TEST(DescargaRegistrador, TimeOutsAreRetriedThreeInARowAtMostAndARecordRefillsTheRetries) {
+  struct Caso {
+    const char *nombre;
+    std::vector<int> resultados;  // what the fetches return, in order; then -1
+    std::vector<int> pedidos;     // the record indexes asked for
+    int guardados;                // the records kept
+  };
+  const Caso casos[] = {
+      {"one time-out", {1, kTiempoAgotadoTcp, 1}, {0, 1, 1, 2}, 2},
+      {"three time-outs in a row end the pass",
+       {1, kTiempoAgotadoTcp, kTiempoAgotadoTcp, kTiempoAgotadoTcp, 1},
+       {0, 1, 1, 1},
+       1},
+      {"a record between time-outs refills the retries",
+       {1, kTiempoAgotadoTcp, kTiempoAgotadoTcp, 1, kTiempoAgotadoTcp, kTiempoAgotadoTcp, 1},
+       {0, 1, 1, 1, 2, 2, 2, 3},
+       3},
+      {"another failure ends the pass at once", {1, -5, 1}, {0, 1}, 1},
+  };
+  NumberedTexts textos;
+  VirtualTime tiempo;
+  const int panel = LoadPanel(0, kPanelFile, PANEL_HISTORICOS);
+  ASSERT_GT(panel, 0);
+  static const int botones[] = {3, 4, 5, 6};
+  for (const Caso &caso : casos) {
+    Descarga d;
+    d.parar = HISTORICOS_PARAR;
+    d.botones = botones;
+    d.numBotones = 4;
+    std::vector<int> pedidos;
+    int guardados = 0;
+    ASSERT_TRUE(Zorvek1_Empezar_Descarga(d, panel));
+    int indice = 0;
+    while (d.corriendo)
+      Zorvek1_Traer_Registro(
+          d, &indice,
+          [&](int i) {
+            pedidos.push_back(i);
+            const std::size_t n = pedidos.size() - 1;
+            return n < caso.resultados.size() ? caso.resultados[n] : -1;
+          },
+          [&] { ++guardados; });
+    Zorvek1_Acabar_Descarga(d, [](int) {});
+    EXPECT_EQ(pedidos, caso.pedidos) << caso.nombre;
+    EXPECT_EQ(guardados, caso.guardados) << caso.nombre;
+  }
+  DiscardPanel(panel);
+}
+
 // ---- load curve --------------------------------------------------------------------------
 
 TEST_P(Registrador, LoadCurveByRangeAndByCountAcrossAMonthEnd) {
@@ -424,10 +477,16 @@ TEST_P(Registrador, LoadCurveStopEndsOnlyTheMonthInHand) {
                                         {CURVA_CARGA_DIA_HASTA, 1},   {CURVA_CARGA_HORA_HASTA, 8}};
   for (auto [c, v] : campos) SetCtrlVal(panel, c, v);
   // January gives 2 records (indexes 184, 185); stop during February after 3 of its own.
+  // Once the download has its interval, the meter answers past that month's bound too, so
+  // only the download's own bound ends each month.
+  CuandoFilas(panel, 1, [this] { Poner(2053, 120); });
   CuandoFilas(panel, 5, [panel] { UiTest_Commit(panel, CURVA_CARGA_PARAR); });
   ASSERT_EQ(UiTest_Commit(panel, CURVA_CARGA_DESCARGAR), 0);
   EXPECT_EQ(Filas(panel), 2 + 3 + 186 + 2);
+  EXPECT_EQ(Fila(panel, 3)[1].number, 2) << "January ends before index 186";
   EXPECT_EQ(Fila(panel, 6)[1].number, 3) << "March follows the stopped February";
+  EXPECT_EQ(Fila(panel, 6 + 185)[1].number, 3);
+  EXPECT_EQ(Fila(panel, 6 + 186)[1].number, 4) << "March ends before index 186";
   EXPECT_EQ(Fila(panel, Filas(panel))[1].number, 4);
 }
 
@@ -438,9 +497,11 @@ TEST_P(Registrador, ExportReadsBackAndTheCloseKeepsTheFile) {
   const int panel = AbrirHistoricos();
   ASSERT_GT(panel, 0);
   ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_DESCARGAR), 0);
+  // 6 March 2020, 9:05: hour and minute without leading zeros.
+  tiempo_.clock().Advance(23 * 3600 + 5 * 60);
   ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_EXPORTAR), 0);
   const std::string libro = UnicoLibro();
-  EXPECT_EQ(fs::path(libro).filename(), "XK1_03-05-2020_10_0.xlsx");
+  EXPECT_EQ(fs::path(libro).filename(), "XK1_03-06-2020_9_5.xlsx");
   const QJsonArray hoja = ReadWorkbook(libro).object()["sheet"].toArray();
   ASSERT_EQ(hoja.size(), 4);
   char cabecera[64];
@@ -451,12 +512,23 @@ TEST_P(Registrador, ExportReadsBackAndTheCloseKeepsTheFile) {
     EXPECT_EQ(hoja[3].toArray()[c].toDouble(), f[static_cast<std::size_t>(c)].number) << c;
   EXPECT_NE(excel_libro, 0);
 
-  // Same minute, second export: a new file beside the first.
+  // Same minute, second export: a new file beside the first. The close releases the second
+  // workbook, which it holds unchanged: neither file is written again.
   ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_EXPORTAR), 0);
-  EXPECT_TRUE(fs::exists(folder_ / "Documents" / "XK1_03-05-2020_10_0 (2).xlsx"));
-  const auto hora = fs::last_write_time(libro);
+  const fs::path segundo = folder_ / "Documents" / "XK1_03-06-2020_9_5 (2).xlsx";
+  ASSERT_TRUE(fs::exists(segundo));
+  struct stat antesPrimero {
+  }, antesSegundo{}, despues{};
+  ASSERT_EQ(stat(libro.c_str(), &antesPrimero), 0);
+  ASSERT_EQ(stat(segundo.c_str(), &antesSegundo), 0);
   ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_CERRAR), 0);
-  EXPECT_EQ(fs::last_write_time(libro), hora);
+  for (const auto &[ruta, antes] :
+       {std::pair{fs::path(libro), antesPrimero}, std::pair{segundo, antesSegundo}}) {
+    ASSERT_EQ(stat(ruta.c_str(), &despues), 0) << ruta;
+    EXPECT_EQ(despues.st_ino, antes.st_ino) << ruta << " replaced";
+    EXPECT_EQ(despues.st_mtim.tv_sec, antes.st_mtim.tv_sec) << ruta << " rewritten";
+    EXPECT_EQ(despues.st_mtim.tv_nsec, antes.st_mtim.tv_nsec) << ruta << " rewritten";
+  }
   EXPECT_EQ(excel_aplicacion + excel_libro + excel_hoja, 0);
   EXPECT_EQ(ExcelRpt_CountHandles(), 0);
   ASSERT_EQ(UiTest_Commit(panel_modulo, REGISTRADOR_CERRAR), 0);
@@ -466,7 +538,7 @@ TEST_P(Registrador, ExportReadsBackAndTheCloseKeepsTheFile) {
   ASSERT_GT(curva, 0);
   UiTest_CommitValue(curva, CURVA_CARGA_POR_NUMERO, 1);
   ASSERT_EQ(UiTest_Commit(curva, CURVA_CARGA_EXPORTAR), 0);
-  EXPECT_TRUE(fs::exists(folder_ / "Documents" / "Zorvek1_03-05-2020_10_0.xlsx"));
+  EXPECT_TRUE(fs::exists(folder_ / "Documents" / "Zorvek1_03-06-2020_9_5.xlsx"));
   UiTest_ClearPopups();
   setenv("ZORVEK_DOCUMENTS_DIR", "/proc/zorvek1-none", 1);
   const int libroAntes = excel_libro;
