@@ -165,6 +165,24 @@ TEST_F(Reles, EditsAreWrittenAsTheOperatorEnteredThem) {
   EXPECT_EQ((Leer(2089) << 16 | Leer(2090)), 2200000);
 }
 
+TEST_F(Reles, TimeAndTenthsAreTheSingleProductTruncated) {
+  // 1.26 tells truncation from rounding; 1.2999999 a single-precision product (13) from a
+  // double one (12). The map's DO1 watches V1 in mode 2, so it carries both fields.
+  const struct {
+    double tiempo, decimas;
+    std::uint16_t campoTiempo, campoDecimas;
+  } casos[] = {{1.26, -1.55, 12, 0xFFF1}, {1.2999999, -1.2999999, 13, 0xFFF3}};
+  const int panel = AbrirReles();
+  ASSERT_GT(panel, 0);
+  for (const auto &c : casos) {
+    SetCtrlVal(panel, RELES_DO1.tiempo, c.tiempo);
+    SetCtrlVal(panel, RELES_DO1.decimas, c.decimas);
+    ASSERT_EQ(UiTest_Commit(panel, RELES_VALIDAR), 0);
+    EXPECT_EQ(Leer(2078), c.campoTiempo) << c.tiempo;
+    EXPECT_EQ(Leer(2084), c.campoDecimas) << c.decimas;
+  }
+}
+
 TEST_F(Reles, ModeZeroWritesOneRegisterThenPausesBeforeThePulseOutput) {
   const int panel = AbrirReles();
   ASSERT_GT(panel, 0);
