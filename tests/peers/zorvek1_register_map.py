@@ -121,11 +121,11 @@ def _instantaneous():
             + [49.98, sum(phase_v) / 3, sum(line_v) / 3, sum(currents) / 3])
 
 
-def _energy_group(base, hours):
+def _energy_group(base, hours, seconds):
     """Nine energy counters (kWh, kvarh, kVAh) followed by two running times in seconds."""
     counters = [base, base * 0.41, base * 1.07, base * 0.02, base * 0.003,
                 base * 0.35, base * 0.06, base * 1.12, base * 0.9]
-    return counters, [hours * 3600 + 1530, hours * 3600 // 2 + 45]
+    return counters, [hours * 3600 + seconds, hours * 3600 // 2 + 45]
 
 
 def _build_virtual_energies(store):
@@ -136,8 +136,10 @@ def _build_virtual_energies(store):
 
 def _build_energies(store):
     first = _ENERGY_BLOCK[0]
-    for group, (base, hours) in enumerate([(48213.5, 8123), (1210.25, 196)]):
-        counters, times = _energy_group(base, hours)
+    # The four running times differ in their hours and in their minutes (25.5, 30.75, 38.5,
+    # 0.75), so a counter shown in another's controls is seen.
+    for group, (base, hours, seconds) in enumerate([(48213.5, 8123, 1530), (1210.25, 196, 2310)]):
+        counters, times = _energy_group(base, hours, seconds)
         address = first + group * 22
         _put_floats(store, address, counters)
         _put(store, address + 18, _words_of_int32(times[0]))
