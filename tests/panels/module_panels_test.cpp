@@ -2,16 +2,21 @@
 // simulated meter.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "panels/ethernet/ethernet_panel.h"
 #include "panels/events/events_panel.h"
 #include "panels/io_view/io_view.h"
 #include "panels/navigation/panel_navigation.h"
 #include "panels/versions/versions_panel.h"
 #include "tests/panels/meter_panel_fixture.h"
+#include "tests/support/meter_map.h"
 
 namespace {
 
 using panel_test::PanelesMedidor;
+
+constexpr Space kI = Space::kInput;
 
 class Modulos : public PanelesMedidor {};
 
@@ -93,16 +98,32 @@ TEST_F(Modulos, VersionsShowTheTwoTextsUpToAZeroByte) {
 }
 
 TEST_F(Modulos, EventsShowTheSixEventsAndTheLoggerCount) {
-  Poner(1743, 0xBEEF, "input");  // event 5's 16-bit field, high bit set
-  Poner(1756, 4321, "input");    // a record count of its own, unlike any other value here
+  // Event e (bytes 8e to 8e+7: six one-byte fields, then a 16-bit one) -> its controls.
+  constexpr int kControles[6][7] = {{49, 50, 51, 48, 46, 45, 44}, {41, 42, 43, 40, 38, 37, 36},
+                                    {33, 34, 35, 32, 30, 29, 28}, {25, 26, 27, 24, 22, 21, 20},
+                                    {17, 18, 19, 16, 14, 13, 12}, {9, 10, 11, 8, 7, 6, 5}};
+  const std::vector<unsigned char> b = RegisterMapView::Zorvek1().Image({{kI, 1720, 24}});
+  Poner(1756, 4321, "input");  // a record count of its own, unlike any other value here
   int panel = Abrir(principal_, PRINCIPAL_BOTON_EVENTOS, PANEL_EVENTOS);
   ASSERT_GT(panel, 0);
-  // Event 0: day 3, month 3, year 20, hour 8, minute 15, code 1, value 2301.
-  const int evento0[] = {3, 3, 20, 8, 15, 1, 2301};
-  for (int f = 0; f < kCamposEvento; ++f)
-    EXPECT_EQ(Valor(panel, EVENTOS_CAMPOS[0][static_cast<std::size_t>(f)]), evento0[f]) << f;
-  EXPECT_EQ(Valor(panel, 5), 0xBEEF);
-  EXPECT_EQ(Valor(panel, EVENTOS_REG_1750), 6);
+  std::set<int> distintos;
+  for (int e = 0; e < 6; ++e) {
+    const unsigned char *evento = b.data() + 8 * e;
+    const int campos[7] = {evento[0],
+                           evento[1],
+                           evento[2],
+                           evento[3],
+                           evento[4],
+                           evento[5],
+                           evento[6] << 8 | evento[7]};
+    for (int f = 0; f < 7; ++f) {
+      EXPECT_EQ(Valor(panel, kControles[e][f]), campos[f]) << "event " << e << " field " << f;
+      distintos.insert(campos[f]);
+    }
+  }
+  EXPECT_EQ(distintos.size(), 42u) << "the map's events must tell their fields apart";
+  EXPECT_GT(b[46], 0x7F) << "event 5's 16-bit field has its high bit set";
+  EXPECT_EQ(Valor(panel, EVENTOS_REG_1750), MapRegister(kI, 1750) >> 8);
   EXPECT_EQ(Valor(panel, EVENTOS_NUM_REGISTROS), 4321);
 
   Poner(1756, 49, "input");

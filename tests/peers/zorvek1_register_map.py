@@ -262,15 +262,23 @@ def _build_tariff_settings(store):
 
 
 def _build_events(store):
-    # Six events: day, month, year - 2000, hour, minute, event code, then a 16-bit value.
-    events = [(3, 3, 20, 8, 15, 1, 2301), (3, 3, 20, 9, 2, 2, 2298), (4, 3, 20, 14, 40, 5, 0),
-              (4, 3, 20, 18, 5, 3, 1296), (5, 3, 20, 6, 30, 1, 2315), (5, 3, 20, 9, 58, 4, 12)]
+    # Six events: day, month, year - 2000, hour, minute, event code, then a 16-bit value (one
+    # with its high bit set). No two one-byte fields and no two 16-bit fields of the block
+    # hold the same value, nor the events-stored count, so a field shown in another's
+    # control is seen.
+    events = [(28, 2, 19, 8, 15, 31, 2301), (3, 4, 20, 9, 42, 34, 2298),
+              (16, 7, 21, 14, 40, 36, 4150), (25, 10, 22, 18, 33, 38, 1296),
+              (30, 11, 23, 5, 57, 39, 2315), (12, 1, 24, 13, 26, 43, 40961)]
+    stored = 6
+    fields = [field for event in events for field in event[:6]] + [stored]
+    assert len(set(fields)) == len(fields)
+    assert len({event[6] for event in events}) == len(events)
     words = []
     for day, month, year, hour, minute, code, value in events:
         words += [_bytes_word(day, month), _bytes_word(year, hour), _bytes_word(minute, code),
                   value]
     _put(store, 1720, words)
-    store[1750] = _bytes_word(6, 0)   # events stored since the last clear
+    store[1750] = _bytes_word(stored, 0)   # events stored since the last clear
     store[RECORD_COUNT_REGISTER] = STORED_RECORDS
 
 
