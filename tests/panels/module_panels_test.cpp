@@ -11,6 +11,7 @@
 #include "panels/versions/versions_panel.h"
 #include "tests/panels/meter_panel_fixture.h"
 #include "tests/support/meter_map.h"
+#include "tests/support/program_folder.h"
 
 namespace {
 
@@ -150,7 +151,11 @@ class Ethernet : public PanelesMedidor {
   int configuracion_ = 0;
 };
 
-TEST_F(Ethernet, ReadWriteReadKeepsBothBytesOfTheSixteenBitSetting) {
+// Byte i of the module block -> its control: the IP address, then the fourteen settings.
+constexpr int kControlesEthernet[18] = {27, 26, 25, 24, 19, 18, 17, 16, 15,
+                                        14, 13, 12, 11, 10, 9,  8,  7,  6};
+
+TEST_F(Ethernet, ShowsTheModulesBytesAndWritesWhatThePanelHolds) {
   const int panel = AbrirEthernet();
   ASSERT_GT(panel, 0);
   EXPECT_EQ(panel_modulo, configuracion_);
@@ -160,25 +165,40 @@ TEST_F(Ethernet, ReadWriteReadKeepsBothBytesOfTheSixteenBitSetting) {
   EXPECT_EQ(Peticiones(4), 1);
   EXPECT_EQ(UiTest_FireTimer(panel, ETHERNET_TIMER), 0) << "one read until a validate";
   EXPECT_EQ(Dimado(panel, ETHERNET_VALIDAR), 0);
-  const int ip[] = {192, 168, 1, 50};
-  const int controlesIP[] = {ETHERNET_IP_1, ETHERNET_IP_2, ETHERNET_IP_3, ETHERNET_IP_4};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Valor(panel, controlesIP[i]), ip[i]);
-  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTES[0]), 255);
-  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTES[13]), 1);
-  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTE_16BIT), 200);
-  EXPECT_EQ(Valor(panel, ETHERNET_TCP_PUERTO), 502);
+  const std::vector<unsigned char> b = RegisterMapView::Zorvek1().Image({{kI, 2095, 9}});
+  ASSERT_EQ(std::set<unsigned char>(b.begin(), b.end()).size(), 18u)
+      << "the map's bytes must tell the controls apart";
+  for (int i = 0; i < 18; ++i)
+    EXPECT_EQ(Valor(panel, kControlesEthernet[i]), b[static_cast<std::size_t>(i)]) << "byte " << i;
+  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTE_16BIT), MapRegister(kI, 2104));
 
   const std::vector<std::uint16_t> antes = Leer(2095, 10);
   ASSERT_EQ(UiTest_Commit(panel, ETHERNET_VALIDAR), 0);
   EXPECT_EQ(Leer(2095, 10), antes) << "a save without edits writes back what was read";
 
+  // Every control a value of its own, none the meter's: each byte written is its control's.
+  for (int i = 0; i < 18; ++i) SetCtrlVal(panel, kControlesEthernet[i], 101 + i);
   SetCtrlVal(panel, ETHERNET_AJUSTE_16BIT, 0x1234);
   ASSERT_EQ(UiTest_Commit(panel, ETHERNET_VALIDAR), 0);
-  EXPECT_EQ(Leer(2104), 0x1234);
+  const std::vector<std::uint16_t> escrito = Leer(2095, 10);
+  for (int i = 0; i < 18; ++i)
+    EXPECT_EQ((escrito[static_cast<std::size_t>(i / 2)] >> (i % 2 ? 0 : 8)) & 0xFF, 101 + i)
+        << "byte " << i;
+  EXPECT_EQ(escrito[9], 0x1234);
   SetCtrlVal(panel, ETHERNET_AJUSTE_16BIT, 0);
   ASSERT_EQ(UiTest_FireTimer(panel, ETHERNET_TIMER), 1) << "the write armed the read-back";
   EXPECT_EQ(Valor(panel, ETHERNET_AJUSTE_16BIT), 0x1234);
   EXPECT_EQ(Escrituras(), (std::vector<std::string>{"16@2095x10", "16@2095x10"}));
+}
+
+TEST_F(Ethernet, ThePortControlShows502WhateverThePanelFileHolds) {
+  const EditedPanelFile archivo(PANEL_ETHERNET, ETHERNET_TCP_PUERTO, 4660);
+  ASSERT_TRUE(archivo.Ready());
+  const int panel = AbrirEthernet();
+  ASSERT_GT(panel, 0);
+  EXPECT_EQ(Valor(panel, ETHERNET_TCP_PUERTO), 4660) << "the panel file's value until a read";
+  ASSERT_EQ(UiTest_FireTimer(panel, ETHERNET_TIMER), 1);
+  EXPECT_EQ(Valor(panel, ETHERNET_TCP_PUERTO), 502);
 }
 
 TEST_F(Ethernet, AfterAFailedFirstReadNothingCanBeWrittenAndTheReadIsOffered) {

@@ -247,8 +247,10 @@ def _build_configuration(store, holding):
 
 
 def _build_ethernet(store):
-    # IP address, subnet mask, gateway, then six one-byte settings; last a 16-bit setting.
-    octets = [192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1, 0, 1, 0, 0, 2, 1]
+    # The IP address, fourteen one-byte settings, last a 16-bit setting. No two bytes alike
+    # and none 0, so a byte shown in or written from another's control is seen.
+    octets = [192, 168, 1, 50, 255, 254, 240, 10, 172, 16, 5, 9, 2, 3, 4, 6, 7, 8]
+    assert len(set(octets)) == len(octets) and 0 not in octets
     _put(store, 2095, [_bytes_word(octets[i], octets[i + 1]) for i in range(0, 18, 2)])
     store[2104] = 200
 
