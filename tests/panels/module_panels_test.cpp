@@ -7,6 +7,7 @@
 #include "panels/ethernet/ethernet_panel.h"
 #include "panels/events/events_panel.h"
 #include "panels/io_view/io_view.h"
+#include "panels/navigation/device_block.h"
 #include "panels/navigation/panel_navigation.h"
 #include "panels/versions/versions_panel.h"
 #include "tests/panels/meter_panel_fixture.h"
@@ -27,7 +28,14 @@ TEST_F(Modulos, InputOutputViewShowsBothBlocksAndSwitchesNothing) {
   ASSERT_GT(panel, 0);
   EXPECT_EQ(panel_modulo, panel);
   EXPECT_EQ(Valor(panel, MODULOS_ESTADO_DI1), 1);
+  EXPECT_EQ(Valor(panel, MODULOS_ESTADO_DI2), 0);
+  EXPECT_EQ(Valor(panel, MODULOS_MODO_DI1), MapRegister(Space::kHolding, 2076) >> 8);
+  EXPECT_EQ(Valor(panel, MODULOS_MODO_DI2), MapRegister(Space::kHolding, 2076) & 0xFF);
+  ASSERT_NE(MapRegister(Space::kHolding, 2076) & 0xFF, 0)
+      << "DI2's mode differs from a ring's start";
   EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI1), 152340);
+  EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI2), 70015);
+  EXPECT_EQ(Dimado(panel, MODULOS_CONTADOR_DI1), 0);
   EXPECT_EQ(Dimado(panel, MODULOS_CONTADOR_DI2), 1);
   EXPECT_EQ(Valor(panel, MODULOS_DO1.umbral1), 253.0);
   EXPECT_EQ(Etiqueta(panel, MODULOS_DO2.estado), "ON");
@@ -53,18 +61,30 @@ TEST_F(Modulos, InputOutputViewShowsBothBlocksAndSwitchesNothing) {
 }
 
 TEST_F(Modulos, AFailedRefreshKeepsTheValuesAndStopsTheTimer) {
-  const int panel = Abrir(principal_, PRINCIPAL_BOTON_MODULOS, PANEL_MODULOS);
-  ASSERT_GT(panel, 0);
-  Poner(295, 7, "input");
-  Fallar(1);
-  ASSERT_EQ(UiTest_FireTimer(panel, MODULOS_TIMER), 1);
-  EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI1), 152340);
-  int encendido = 1;
-  GetCtrlAttribute(panel, MODULOS_TIMER, ATTR_ENABLED, &encendido);
-  EXPECT_EQ(encendido, 0);
-  ASSERT_EQ(UiTest_Commit(panel, MODULOS_CERRAR), 0);
-  ProcessSystemEvents();
-  EXPECT_EQ(IsPanelVisible(principal_), 1);
+  // The inputs block fails; then it answers (three requests) and the relay block fails, at
+  // its first and at its last request: nothing new is shown, not even the inputs.
+  for (int antesDelFallo : {0, 3, 5}) {
+    SCOPED_TRACE(antesDelFallo);
+    const int panel = Abrir(principal_, PRINCIPAL_BOTON_MODULOS, PANEL_MODULOS);
+    ASSERT_GT(panel, 0);
+    const double contador = Valor(panel, MODULOS_CONTADOR_DI1);
+    const double tiempo = Valor(panel, MODULOS_DO1.tiempo);
+    Poner(295, static_cast<std::uint32_t>(7 + antesDelFallo), "input");
+    Poner(2078, static_cast<std::uint32_t>(900 + antesDelFallo), "input");  // DO1's time
+    const std::vector<unsigned char> bloque(datos_modulo, datos_modulo + kBytesBloqueModulos);
+    Fallar(1, antesDelFallo);
+    ASSERT_EQ(UiTest_FireTimer(panel, MODULOS_TIMER), 1);
+    EXPECT_EQ(std::vector<unsigned char>(datos_modulo, datos_modulo + kBytesBloqueModulos), bloque)
+        << "the block is copied only once both reads succeeded";
+    EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI1), contador);
+    EXPECT_EQ(Valor(panel, MODULOS_DO1.tiempo), tiempo);
+    int encendido = 1;
+    GetCtrlAttribute(panel, MODULOS_TIMER, ATTR_ENABLED, &encendido);
+    EXPECT_EQ(encendido, 0);
+    ASSERT_EQ(UiTest_Commit(panel, MODULOS_CERRAR), 0);
+    ProcessSystemEvents();
+    EXPECT_EQ(IsPanelVisible(principal_), 1);
+  }
 }
 
 TEST_F(Modulos, AFailedOpeningReadLeavesTheMainPanel) {

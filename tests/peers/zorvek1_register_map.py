@@ -221,7 +221,7 @@ def _build_inputs_and_outputs(store, holding):
     store[292] = 0x0001                     # DI1 active, DI2 idle
     store[OUTPUT_STATES_REGISTER] = 0x0002  # DO1 off, DO2 on
     _put(store, 294, _words_of_uint32(152340) + _words_of_uint32(70015))
-    holding[2076] = _bytes_word(1, 0)       # DI1 counts pulses, DI2 shows its state
+    holding[2076] = _bytes_word(1, 3)       # DI1 counts pulses, DI2 selects the tariff
     # DO1: watches V1 (code 0) against 253.0 V and 207.0 V (meter units of 0.1 V), 5.0 s.
     _put(store, 2077, [2, 50, 0] + _words_of_int32(2530) + _words_of_int32(2070) + [20, 5])
     # DO2: pulse output of active energy, 1000 Wh per pulse, 0.1 s.
