@@ -102,6 +102,8 @@ void PrintTo(const Borrado &b, std::ostream *os) { *os << b.nombre; }
 class CadaBorrado : public PanelLectura, public ::testing::WithParamInterface<Borrado> {
  protected:
   std::string Password() { return std::to_string(MapRegister(kI, 2050)); }
+  // Differs from the meter's password in its high byte alone.
+  std::string OtroByteAlto() { return std::to_string(MapRegister(kI, 2050) ^ 0x0100); }
 };
 
 TEST_P(CadaBorrado, OnlyTheMeterPasswordSendsTheClearWithItsCode) {
@@ -111,7 +113,8 @@ TEST_P(CadaBorrado, OnlyTheMeterPasswordSendsTheClearWithItsCode) {
   const double antes = Valor(panel, c.muestra);
   ASSERT_NE(antes, 0.0);
 
-  for (const std::string &mal : {std::string("4321"), std::string(""), Password() + "0"}) {
+  for (const std::string &mal :
+       {std::string("4321"), std::string(""), Password() + "0", OtroByteAlto()}) {
     UiTest_ScriptPrompt(mal);
     ASSERT_EQ(UiTest_Commit(panel, c.borrar), 0);
     EXPECT_EQ(Borrados(), "CLEARS") << '"' << mal << '"';
