@@ -80,9 +80,12 @@ int ModoDe(int panel, const ControlesSalidaRele &c) {
   return modo;
 }
 
-// The time in tenths of a second; false when it does not fit its 16-bit field.
+// A value in tenths as these fields have always been written: the product with 10 taken in
+// single precision, then truncated toward zero (1.26 typed is 12 tenths, 1.2999999 is 13).
+// False when it does not fit its 16-bit field.
 bool Decimas(double valor, bool conSigno, std::uint16_t *campo) {
-  const double d = std::round(valor * 10.0);
+  if (!(std::fabs(valor) <= 1.0e6)) return false;  // also keeps the float cast defined
+  const double d = std::trunc(static_cast<double>(static_cast<float>(valor) * 10.0f));
   const double minimo = conSigno ? -32768.0 : 0.0, maximo = conSigno ? 32767.0 : 65535.0;
   if (!(d >= minimo && d <= maximo)) return false;
   *campo = static_cast<std::uint16_t>(static_cast<std::int32_t>(d) & 0xFFFF);

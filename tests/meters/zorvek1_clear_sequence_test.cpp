@@ -92,18 +92,10 @@ TEST_F(SecuenciaBorrado, RightPasswordSendsTheClearWithThePanelsCode) {
 }
 
 TEST_F(SecuenciaBorrado, AnythingButThePasswordSendsNothing) {
-  // 66770 is 1234 + 65536: an entry must not wrap around into the password.
-  const char *entradas[] = {"1235",
-                            "",
-                            " 1234",
-                            "1234 ",
-                            "+1234",
-                            "-1234",
-                            "0x4D2",
-                            "1234abc",
-                            "12 34",
-                            "66770",
-                            "99999999999999999999"};
+  // 1490 (05 D2) differs from the password in its high byte alone; 66770 is 1234 + 65536:
+  // an entry must not wrap around into the password.
+  const char *entradas[] = {"1235",  "1490",  "",        " 1234", "1234 ", "+1234",
+                            "-1234", "0x4D2", "1234abc", "12 34", "66770", "99999999999999999999"};
   for (const char *entrada : entradas) {
     UiTest_ScriptPrompt(entrada);
     EXPECT_EQ(Borrar(), kBorradoNoEnviado) << '"' << entrada << '"';
@@ -111,7 +103,7 @@ TEST_F(SecuenciaBorrado, AnythingButThePasswordSendsNothing) {
   UiTest_ScriptPromptCancel();
   EXPECT_EQ(Borrar(), kBorradoNoEnviado) << "cancel";
   EXPECT_TRUE(borrados_.empty());
-  EXPECT_EQ(Prompts(), 12);
+  EXPECT_EQ(Prompts(), 13);
   EXPECT_EQ(TemporizadorEncendido(), 1) << "the refresh goes on after the prompt";
 }
 

@@ -114,15 +114,27 @@ TEST_F(PanelHarmonicos, EachGraphTickReplacesThePlotsInOnePaint) {
   const int grafico = AbrirGrafico();
   ASSERT_TRUE(Tick(grafico, HARMGRAPH_TIMER));
   ProcessSystemEvents();
-  const int antes = UiTest_GraphPaints(grafico, HARMGRAPH_GRAFICO_I);
+  struct Grafico {
+    int control;
+    int primeraFila;
+    int pintadas;
+  };
+  Grafico graficos[] = {{HARMGRAPH_GRAFICO_V, 0, 0}, {HARMGRAPH_GRAFICO_I, 3, 0}};
+  for (Grafico &g : graficos) g.pintadas = UiTest_GraphPaints(grafico, g.control);
   MoverEspectro(7);
   ASSERT_TRUE(Tick(grafico, HARMGRAPH_TIMER));
   ProcessSystemEvents();
-  EXPECT_EQ(UiTest_GraphPaints(grafico, HARMGRAPH_GRAFICO_I), antes + 1);
-  const std::vector<ShownPlot> vistos = UiTest_GraphShown(grafico, HARMGRAPH_GRAFICO_I);
-  ASSERT_EQ(vistos.size(), 3u) << "the plots are replaced, not stacked";
-  for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(vistos[static_cast<std::size_t>(k)].values, Espectro(3 + k, 7));
+  for (const Grafico &g : graficos) {
+    EXPECT_EQ(UiTest_GraphPaints(grafico, g.control), g.pintadas + 1) << "graph " << g.control;
+    int cuenta = 0;
+    ASSERT_EQ(GetGraphPlotCount(grafico, g.control, &cuenta), 0);
+    EXPECT_EQ(cuenta, 3) << "graph " << g.control << ": the plots are replaced, not stacked";
+    const std::vector<ShownPlot> vistos = UiTest_GraphShown(grafico, g.control);
+    ASSERT_EQ(vistos.size(), 3u) << "graph " << g.control;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(vistos[static_cast<std::size_t>(k)].values, Espectro(g.primeraFila + k, 7))
+          << "graph " << g.control << " plot " << k;
+  }
 
   // Kept as a test artifact: the graph as the operator sees it.
   const std::filesystem::path carpeta = std::filesystem::path(ZORVEK_BIN_DIR) / ".." / "artifacts";

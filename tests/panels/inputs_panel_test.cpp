@@ -72,9 +72,13 @@ TEST_F(Entradas, CountersAreClearedOnlyWithTheMetersPassword) {
   const int panel = AbrirEntradas();
   ASSERT_GT(panel, 0);
   Olvidar();
-  UiTest_ScriptPrompt("4321");
-  ASSERT_EQ(UiTest_Commit(panel, INPUTS_RESET_PULSOS), 0);
-  EXPECT_EQ(Peticiones(14), 0);
+  // The meter's password is 1234 (04 D2): one entry differs in both bytes, one in the high
+  // byte alone.
+  for (const char *mal : {"4321", "1490"}) {
+    UiTest_ScriptPrompt(mal);
+    ASSERT_EQ(UiTest_Commit(panel, INPUTS_RESET_PULSOS), 0);
+    EXPECT_EQ(Peticiones(14), 0) << mal;
+  }
   ASSERT_FALSE(UiTest_Popups().empty());
   EXPECT_EQ(UiTest_Popups().back().kind, "prompt");
   EXPECT_EQ(UiTest_Popups().back().title, "RESET T72");

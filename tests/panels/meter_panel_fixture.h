@@ -149,8 +149,11 @@ class PanelesMedidor : public LinkTest {
     return 0;
   }
   void Olvidar() { ASSERT_EQ(medidor_.Command("forget"), "OK"); }
-  void Fallar(int peticiones) {
-    ASSERT_EQ(medidor_.Command("fault exception 4 " + std::to_string(peticiones)), "OK");
+  // The next `peticiones` requests after `despues` more answered ones get an exception.
+  void Fallar(int peticiones, int despues = 0) {
+    ASSERT_EQ(medidor_.Command("fault exception 4 " + std::to_string(peticiones) + " " +
+                               std::to_string(despues)),
+              "OK");
   }
 
   PeerProcess medidor_;

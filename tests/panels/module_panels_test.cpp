@@ -2,16 +2,23 @@
 // simulated meter.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "panels/ethernet/ethernet_panel.h"
 #include "panels/events/events_panel.h"
 #include "panels/io_view/io_view.h"
+#include "panels/navigation/device_block.h"
 #include "panels/navigation/panel_navigation.h"
 #include "panels/versions/versions_panel.h"
 #include "tests/panels/meter_panel_fixture.h"
+#include "tests/support/meter_map.h"
+#include "tests/support/program_folder.h"
 
 namespace {
 
 using panel_test::PanelesMedidor;
+
+constexpr Space kI = Space::kInput;
 
 class Modulos : public PanelesMedidor {};
 
@@ -21,7 +28,14 @@ TEST_F(Modulos, InputOutputViewShowsBothBlocksAndSwitchesNothing) {
   ASSERT_GT(panel, 0);
   EXPECT_EQ(panel_modulo, panel);
   EXPECT_EQ(Valor(panel, MODULOS_ESTADO_DI1), 1);
+  EXPECT_EQ(Valor(panel, MODULOS_ESTADO_DI2), 0);
+  EXPECT_EQ(Valor(panel, MODULOS_MODO_DI1), MapRegister(Space::kHolding, 2076) >> 8);
+  EXPECT_EQ(Valor(panel, MODULOS_MODO_DI2), MapRegister(Space::kHolding, 2076) & 0xFF);
+  ASSERT_NE(MapRegister(Space::kHolding, 2076) & 0xFF, 0)
+      << "DI2's mode differs from a ring's start";
   EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI1), 152340);
+  EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI2), 70015);
+  EXPECT_EQ(Dimado(panel, MODULOS_CONTADOR_DI1), 0);
   EXPECT_EQ(Dimado(panel, MODULOS_CONTADOR_DI2), 1);
   EXPECT_EQ(Valor(panel, MODULOS_DO1.umbral1), 253.0);
   EXPECT_EQ(Etiqueta(panel, MODULOS_DO2.estado), "ON");
@@ -47,18 +61,30 @@ TEST_F(Modulos, InputOutputViewShowsBothBlocksAndSwitchesNothing) {
 }
 
 TEST_F(Modulos, AFailedRefreshKeepsTheValuesAndStopsTheTimer) {
-  const int panel = Abrir(principal_, PRINCIPAL_BOTON_MODULOS, PANEL_MODULOS);
-  ASSERT_GT(panel, 0);
-  Poner(295, 7, "input");
-  Fallar(1);
-  ASSERT_EQ(UiTest_FireTimer(panel, MODULOS_TIMER), 1);
-  EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI1), 152340);
-  int encendido = 1;
-  GetCtrlAttribute(panel, MODULOS_TIMER, ATTR_ENABLED, &encendido);
-  EXPECT_EQ(encendido, 0);
-  ASSERT_EQ(UiTest_Commit(panel, MODULOS_CERRAR), 0);
-  ProcessSystemEvents();
-  EXPECT_EQ(IsPanelVisible(principal_), 1);
+  // The inputs block fails; then it answers (three requests) and the relay block fails, at
+  // its first and at its last request: nothing new is shown, not even the inputs.
+  for (int antesDelFallo : {0, 3, 5}) {
+    SCOPED_TRACE(antesDelFallo);
+    const int panel = Abrir(principal_, PRINCIPAL_BOTON_MODULOS, PANEL_MODULOS);
+    ASSERT_GT(panel, 0);
+    const double contador = Valor(panel, MODULOS_CONTADOR_DI1);
+    const double tiempo = Valor(panel, MODULOS_DO1.tiempo);
+    Poner(295, static_cast<std::uint32_t>(7 + antesDelFallo), "input");
+    Poner(2078, static_cast<std::uint32_t>(900 + antesDelFallo), "input");  // DO1's time
+    const std::vector<unsigned char> bloque(datos_modulo, datos_modulo + kBytesBloqueModulos);
+    Fallar(1, antesDelFallo);
+    ASSERT_EQ(UiTest_FireTimer(panel, MODULOS_TIMER), 1);
+    EXPECT_EQ(std::vector<unsigned char>(datos_modulo, datos_modulo + kBytesBloqueModulos), bloque)
+        << "the block is copied only once both reads succeeded";
+    EXPECT_EQ(Valor(panel, MODULOS_CONTADOR_DI1), contador);
+    EXPECT_EQ(Valor(panel, MODULOS_DO1.tiempo), tiempo);
+    int encendido = 1;
+    GetCtrlAttribute(panel, MODULOS_TIMER, ATTR_ENABLED, &encendido);
+    EXPECT_EQ(encendido, 0);
+    ASSERT_EQ(UiTest_Commit(panel, MODULOS_CERRAR), 0);
+    ProcessSystemEvents();
+    EXPECT_EQ(IsPanelVisible(principal_), 1);
+  }
 }
 
 TEST_F(Modulos, AFailedOpeningReadLeavesTheMainPanel) {
@@ -93,16 +119,32 @@ TEST_F(Modulos, VersionsShowTheTwoTextsUpToAZeroByte) {
 }
 
 TEST_F(Modulos, EventsShowTheSixEventsAndTheLoggerCount) {
-  Poner(1743, 0xBEEF, "input");  // event 5's 16-bit field, high bit set
-  Poner(1756, 4321, "input");    // a record count of its own, unlike any other value here
+  // Event e (bytes 8e to 8e+7: six one-byte fields, then a 16-bit one) -> its controls.
+  constexpr int kControles[6][7] = {{49, 50, 51, 48, 46, 45, 44}, {41, 42, 43, 40, 38, 37, 36},
+                                    {33, 34, 35, 32, 30, 29, 28}, {25, 26, 27, 24, 22, 21, 20},
+                                    {17, 18, 19, 16, 14, 13, 12}, {9, 10, 11, 8, 7, 6, 5}};
+  const std::vector<unsigned char> b = RegisterMapView::Zorvek1().Image({{kI, 1720, 24}});
+  Poner(1756, 4321, "input");  // a record count of its own, unlike any other value here
   int panel = Abrir(principal_, PRINCIPAL_BOTON_EVENTOS, PANEL_EVENTOS);
   ASSERT_GT(panel, 0);
-  // Event 0: day 3, month 3, year 20, hour 8, minute 15, code 1, value 2301.
-  const int evento0[] = {3, 3, 20, 8, 15, 1, 2301};
-  for (int f = 0; f < kCamposEvento; ++f)
-    EXPECT_EQ(Valor(panel, EVENTOS_CAMPOS[0][static_cast<std::size_t>(f)]), evento0[f]) << f;
-  EXPECT_EQ(Valor(panel, 5), 0xBEEF);
-  EXPECT_EQ(Valor(panel, EVENTOS_REG_1750), 6);
+  std::set<int> distintos;
+  for (int e = 0; e < 6; ++e) {
+    const unsigned char *evento = b.data() + 8 * e;
+    const int campos[7] = {evento[0],
+                           evento[1],
+                           evento[2],
+                           evento[3],
+                           evento[4],
+                           evento[5],
+                           evento[6] << 8 | evento[7]};
+    for (int f = 0; f < 7; ++f) {
+      EXPECT_EQ(Valor(panel, kControles[e][f]), campos[f]) << "event " << e << " field " << f;
+      distintos.insert(campos[f]);
+    }
+  }
+  EXPECT_EQ(distintos.size(), 42u) << "the map's events must tell their fields apart";
+  EXPECT_GT(b[46], 0x7F) << "event 5's 16-bit field has its high bit set";
+  EXPECT_EQ(Valor(panel, EVENTOS_REG_1750), MapRegister(kI, 1750) >> 8);
   EXPECT_EQ(Valor(panel, EVENTOS_NUM_REGISTROS), 4321);
 
   Poner(1756, 49, "input");
@@ -129,7 +171,11 @@ class Ethernet : public PanelesMedidor {
   int configuracion_ = 0;
 };
 
-TEST_F(Ethernet, ReadWriteReadKeepsBothBytesOfTheSixteenBitSetting) {
+// Byte i of the module block -> its control: the IP address, then the fourteen settings.
+constexpr int kControlesEthernet[18] = {27, 26, 25, 24, 19, 18, 17, 16, 15,
+                                        14, 13, 12, 11, 10, 9,  8,  7,  6};
+
+TEST_F(Ethernet, ShowsTheModulesBytesAndWritesWhatThePanelHolds) {
   const int panel = AbrirEthernet();
   ASSERT_GT(panel, 0);
   EXPECT_EQ(panel_modulo, configuracion_);
@@ -139,25 +185,40 @@ TEST_F(Ethernet, ReadWriteReadKeepsBothBytesOfTheSixteenBitSetting) {
   EXPECT_EQ(Peticiones(4), 1);
   EXPECT_EQ(UiTest_FireTimer(panel, ETHERNET_TIMER), 0) << "one read until a validate";
   EXPECT_EQ(Dimado(panel, ETHERNET_VALIDAR), 0);
-  const int ip[] = {192, 168, 1, 50};
-  const int controlesIP[] = {ETHERNET_IP_1, ETHERNET_IP_2, ETHERNET_IP_3, ETHERNET_IP_4};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Valor(panel, controlesIP[i]), ip[i]);
-  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTES[0]), 255);
-  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTES[13]), 1);
-  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTE_16BIT), 200);
-  EXPECT_EQ(Valor(panel, ETHERNET_TCP_PUERTO), 502);
+  const std::vector<unsigned char> b = RegisterMapView::Zorvek1().Image({{kI, 2095, 9}});
+  ASSERT_EQ(std::set<unsigned char>(b.begin(), b.end()).size(), 18u)
+      << "the map's bytes must tell the controls apart";
+  for (int i = 0; i < 18; ++i)
+    EXPECT_EQ(Valor(panel, kControlesEthernet[i]), b[static_cast<std::size_t>(i)]) << "byte " << i;
+  EXPECT_EQ(Valor(panel, ETHERNET_AJUSTE_16BIT), MapRegister(kI, 2104));
 
   const std::vector<std::uint16_t> antes = Leer(2095, 10);
   ASSERT_EQ(UiTest_Commit(panel, ETHERNET_VALIDAR), 0);
   EXPECT_EQ(Leer(2095, 10), antes) << "a save without edits writes back what was read";
 
+  // Every control a value of its own, none the meter's: each byte written is its control's.
+  for (int i = 0; i < 18; ++i) SetCtrlVal(panel, kControlesEthernet[i], 101 + i);
   SetCtrlVal(panel, ETHERNET_AJUSTE_16BIT, 0x1234);
   ASSERT_EQ(UiTest_Commit(panel, ETHERNET_VALIDAR), 0);
-  EXPECT_EQ(Leer(2104), 0x1234);
+  const std::vector<std::uint16_t> escrito = Leer(2095, 10);
+  for (int i = 0; i < 18; ++i)
+    EXPECT_EQ((escrito[static_cast<std::size_t>(i / 2)] >> (i % 2 ? 0 : 8)) & 0xFF, 101 + i)
+        << "byte " << i;
+  EXPECT_EQ(escrito[9], 0x1234);
   SetCtrlVal(panel, ETHERNET_AJUSTE_16BIT, 0);
   ASSERT_EQ(UiTest_FireTimer(panel, ETHERNET_TIMER), 1) << "the write armed the read-back";
   EXPECT_EQ(Valor(panel, ETHERNET_AJUSTE_16BIT), 0x1234);
   EXPECT_EQ(Escrituras(), (std::vector<std::string>{"16@2095x10", "16@2095x10"}));
+}
+
+TEST_F(Ethernet, ThePortControlShows502WhateverThePanelFileHolds) {
+  const EditedPanelFile archivo(PANEL_ETHERNET, ETHERNET_TCP_PUERTO, 4660);
+  ASSERT_TRUE(archivo.Ready());
+  const int panel = AbrirEthernet();
+  ASSERT_GT(panel, 0);
+  EXPECT_EQ(Valor(panel, ETHERNET_TCP_PUERTO), 4660) << "the panel file's value until a read";
+  ASSERT_EQ(UiTest_FireTimer(panel, ETHERNET_TIMER), 1);
+  EXPECT_EQ(Valor(panel, ETHERNET_TCP_PUERTO), 502);
 }
 
 TEST_F(Ethernet, AfterAFailedFirstReadNothingCanBeWrittenAndTheReadIsOffered) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ void PrintTo(const Borrado &b, std::ostream *os) { *os << b.nombre; }
 class CadaBorrado : public PanelLectura, public ::testing::WithParamInterface<Borrado> {
  protected:
   std::string Password() { return std::to_string(MapRegister(kI, 2050)); }
+  // Differs from the meter's password in its high byte alone.
+  std::string OtroByteAlto() { return std::to_string(MapRegister(kI, 2050) ^ 0x0100); }
 };
 
 TEST_P(CadaBorrado, OnlyTheMeterPasswordSendsTheClearWithItsCode) {
@@ -110,7 +113,8 @@ TEST_P(CadaBorrado, OnlyTheMeterPasswordSendsTheClearWithItsCode) {
   const double antes = Valor(panel, c.muestra);
   ASSERT_NE(antes, 0.0);
 
-  for (const std::string &mal : {std::string("4321"), std::string(""), Password() + "0"}) {
+  for (const std::string &mal :
+       {std::string("4321"), std::string(""), Password() + "0", OtroByteAlto()}) {
     UiTest_ScriptPrompt(mal);
     ASSERT_EQ(UiTest_Commit(panel, c.borrar), 0);
     EXPECT_EQ(Borrados(), "CLEARS") << '"' << mal << '"';
@@ -212,12 +216,15 @@ TEST_F(PanelEnergias, CountersAndHourCountersLandInTheirControls) {
   for (const auto &c : contadores)
     EXPECT_EQ(Valor(panel, c[1]), static_cast<double>(MapFloat(kH, 66 + 2 * c[0])))
         << "item " << c[0];
+  std::set<double> minutosDelMapa;
   for (const auto &h : horas) {
     const double segundos = MapS32(kH, 66 + 2 * h[0]);
     const double resto = std::fmod(segundos, 3600.0);
+    minutosDelMapa.insert(resto);
     EXPECT_EQ(Valor(panel, h[1]), (segundos - resto) / 3600) << "hours of item " << h[0];
     EXPECT_DOUBLE_EQ(Valor(panel, h[2]), resto / 60) << "minutes of item " << h[0];
   }
+  EXPECT_EQ(minutosDelMapa.size(), 4u) << "the map's counters must tell their minutes apart";
   EXPECT_EQ(Encendido(panel, ENERGIAS_TIMER), 1);
 }
 

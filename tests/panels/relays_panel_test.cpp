@@ -27,6 +27,35 @@ class Reles : public PanelesMedidor {
   int configuracion_ = 0;
 };
 
+// The groups an output's controls are dimmed and undimmed in.
+enum Grupo : unsigned { kTiempo = 1, kVariable = 2, kUmbrales = 4, kUnico = 8, kPulsos = 16 };
+
+std::vector<std::pair<int, unsigned>> ControlesEnGrupos(const ControlesSalidaRele &c) {
+  return {{c.tiempo, kTiempo},      {c.tiempo_companero, kTiempo},
+          {c.variable, kVariable},  {c.decimas, kUmbrales},
+          {c.umbral2, kUmbrales},   {c.umbral1, kUmbrales},
+          {c.entero, kUmbrales},    {c.prefijo2, kUmbrales},
+          {c.unidad2, kUmbrales},   {c.prefijo1, kUmbrales},
+          {c.unidad1, kUmbrales},   {c.umbrales_companero, kUmbrales},
+          {c.valor_unico, kUnico},  {c.valor_unico_companero, kUnico},
+          {c.tipo_pulso, kPulsos},  {c.peso_pulso, kPulsos},
+          {c.unidad_pulso, kPulsos}};
+}
+
+void DimarSalida(int panel, const ControlesSalidaRele &c, int dimado) {
+  for (const auto &[control, grupo] : ControlesEnGrupos(c))
+    SetCtrlAttribute(panel, control, ATTR_DIMMED, dimado);
+}
+
+// Every control of the groups in `vivos` undimmed, every other one dimmed.
+void EsperarVivos(int panel, const ControlesSalidaRele &c, unsigned vivos) {
+  for (const auto &[control, grupo] : ControlesEnGrupos(c)) {
+    int dimado = -1;
+    GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimado);
+    EXPECT_EQ(dimado, (vivos & grupo) != 0 ? 0 : 1) << "control " << control;
+  }
+}
+
 TEST(ReglasReles, ThresholdsShowWithTheirPrefix) {
   const struct {
     std::int32_t medidor;
@@ -34,9 +63,9 @@ TEST(ReglasReles, ThresholdsShowWithTheirPrefix) {
     int prefijo;
     double mostrado;
   } casos[] = {
-      {2300, 10.0f, 0, 230.0},        {10000, 10.0f, 3, 1.0}, {9999000, 10.0f, 3, 999.9},
-      {9999001, 10.0f, 6, 0.9999001}, {-5, 10.0f, 0, -0.5},   {5000, 100.0f, 0, 50.0},
-      {700, 0.0f, 0, 700.0},  // no scale yet: meter units
+      {2300, 10.0f, 0, 230.0},    {9999, 10.0f, 0, 999.9},        {10000, 10.0f, 3, 1.0},
+      {9999000, 10.0f, 3, 999.9}, {9999001, 10.0f, 6, 0.9999001}, {-5, 10.0f, 0, -0.5},
+      {5000, 100.0f, 0, 50.0},    {700, 0.0f, 0, 700.0},  // no scale yet: meter units
   };
   for (const auto &c : casos) {
     const UmbralMostrado m = Zorvek1_Umbral_Mostrado(c.medidor, c.escala);
@@ -163,6 +192,117 @@ TEST_F(Reles, EditsAreWrittenAsTheOperatorEnteredThem) {
   EXPECT_EQ((Leer(2082) << 16 | Leer(2083)), 1550000);
   EXPECT_EQ(Leer(2084), 0xFFF1);
   EXPECT_EQ((Leer(2089) << 16 | Leer(2090)), 2200000);
+}
+
+TEST_F(Reles, TimeAndTenthsAreTheSingleProductTruncated) {
+  // 1.26 tells truncation from rounding; 1.2999999 a single-precision product (13) from a
+  // double one (12). The map's DO1 watches V1 in mode 2, so it carries both fields.
+  const struct {
+    double tiempo, decimas;
+    std::uint16_t campoTiempo, campoDecimas;
+  } casos[] = {{1.26, -1.55, 12, 0xFFF1}, {1.2999999, -1.2999999, 13, 0xFFF3}};
+  const int panel = AbrirReles();
+  ASSERT_GT(panel, 0);
+  for (const auto &c : casos) {
+    SetCtrlVal(panel, RELES_DO1.tiempo, c.tiempo);
+    SetCtrlVal(panel, RELES_DO1.decimas, c.decimas);
+    ASSERT_EQ(UiTest_Commit(panel, RELES_VALIDAR), 0);
+    EXPECT_EQ(Leer(2078), c.campoTiempo) << c.tiempo;
+    EXPECT_EQ(Leer(2084), c.campoDecimas) << c.decimas;
+  }
+}
+
+TEST_F(Reles, ModeOneShowsAndWritesTheTimeAlone) {
+  // The registers mode 1 does not carry hold values of their own, which must stay.
+  Servir(2077, {1, 1234, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777});
+  const std::vector<std::uint16_t> resto = Leer(2079, 7);
+  const int panel = AbrirReles();
+  ASSERT_GT(panel, 0);
+  EXPECT_EQ(Valor(panel, RELES_DO1.modo), 1);
+  EXPECT_EQ(Valor(panel, RELES_DO1.tiempo), 123.4);
+  SetCtrlVal(panel, RELES_DO1.tiempo, 45.6);
+  Olvidar();
+  ASSERT_EQ(UiTest_Commit(panel, RELES_VALIDAR), 0);
+  EXPECT_EQ(Escrituras(), (std::vector<std::string>{"16@2077x2", "16@2086x5"}));
+  EXPECT_EQ(Leer(2077, 2), (std::vector<std::uint16_t>{1, 456}));
+  EXPECT_EQ(Leer(2079, 7), resto);
+}
+
+TEST_F(Reles, ADecodedModeUndimsItsControlsAndDimsTheRest) {
+  const struct {
+    const char *nombre;
+    std::uint16_t modo, codigo;
+    unsigned vivos;
+  } casos[] = {
+      {"mode 0", 0, 0, 0},
+      {"mode 1", 1, 0, kTiempo},
+      {"mode 2, code 0", 2, 0, kTiempo | kVariable | kUmbrales},
+      {"mode 2, code 50", 2, 50, kTiempo | kVariable | kUnico},
+      {"mode 3", 3, 1, kTiempo | kPulsos},
+      {"mode 7", 7, 0, 0},
+  };
+  const int panel = AbrirReles();
+  ASSERT_GT(panel, 0);
+  for (const auto &c : casos) {
+    // Each output its own time, so one shown on the other's control is seen.
+    unsigned char bloque[kBytesConfigReles] = {};
+    const std::uint16_t tiempos[2] = {1234, 4321};
+    for (int s = 0; s < 2; ++s) {
+      unsigned char *salida = bloque + kBytesSalidaRele * s;
+      salida[1] = static_cast<unsigned char>(c.modo);
+      salida[2] = static_cast<unsigned char>(tiempos[s] >> 8);
+      salida[3] = static_cast<unsigned char>(tiempos[s] & 0xFF);
+      salida[5] = static_cast<unsigned char>(c.codigo);
+    }
+    // From every control undimmed and from every control dimmed.
+    for (int desde : {0, 1}) {
+      SCOPED_TRACE(std::string(c.nombre) + (desde ? ", from dimmed" : ", from undimmed"));
+      for (const ControlesSalidaRele *salida : {&RELES_DO1, &RELES_DO2}) {
+        DimarSalida(panel, *salida, desde);
+        SetCtrlVal(panel, salida->tiempo, 0.0);
+      }
+      Zorvek1_Mostrar_Config_Reles(panel, bloque);
+      EsperarVivos(panel, RELES_DO1, c.vivos);
+      EsperarVivos(panel, RELES_DO2, c.vivos);
+      if (c.vivos != 0) {
+        EXPECT_EQ(Valor(panel, RELES_DO1.tiempo), 123.4);
+        EXPECT_EQ(Valor(panel, RELES_DO2.tiempo), 432.1);
+      }
+    }
+  }
+}
+
+TEST_F(Reles, TheModeRingUndimsWhatTheNewModeCarries) {
+  // Unlike the decoding, mode 2 brings the thresholds and the single value together.
+  const unsigned vivos[] = {0, kTiempo, kTiempo | kVariable | kUmbrales | kUnico,
+                            kTiempo | kPulsos};
+  const int panel = AbrirReles();
+  ASSERT_GT(panel, 0);
+  for (int modo = 0; modo < 4; ++modo)
+    for (int desde : {0, 1})
+      for (const ControlesSalidaRele *salida : {&RELES_DO1, &RELES_DO2}) {
+        SCOPED_TRACE("mode " + std::to_string(modo) +
+                     (desde ? ", from dimmed" : ", from undimmed") +
+                     (salida == &RELES_DO1 ? ", DO1" : ", DO2"));
+        DimarSalida(panel, *salida, desde);
+        ASSERT_EQ(UiTest_CommitValue(panel, salida->modo, modo), 0);
+        EsperarVivos(panel, *salida, vivos[modo]);
+      }
+}
+
+TEST_F(Reles, DO2IsWrittenAfterAFailedDO1) {
+  const int panel = AbrirReles();
+  ASSERT_GT(panel, 0);
+  const std::uint16_t tiempoDO1 = Leer(2078);
+  SetCtrlVal(panel, RELES_DO1.tiempo, 77.7);
+  SetCtrlVal(panel, RELES_DO2.peso_pulso, 2500);
+  Olvidar();
+  Fallar(1);  // the meter refuses DO1's write
+  ASSERT_EQ(UiTest_Commit(panel, RELES_VALIDAR), 0);
+  EXPECT_EQ(Escrituras(), (std::vector<std::string>{"16@2077x9", "16@2086x5"}));
+  EXPECT_EQ(reloj_.pausas, (std::vector<int>{1}));
+  EXPECT_EQ(Leer(2078), tiempoDO1);
+  EXPECT_EQ(Leer(2090), 2500);
 }
 
 TEST_F(Reles, ModeZeroWritesOneRegisterThenPausesBeforeThePulseOutput) {

@@ -121,11 +121,11 @@ def _instantaneous():
             + [49.98, sum(phase_v) / 3, sum(line_v) / 3, sum(currents) / 3])
 
 
-def _energy_group(base, hours):
+def _energy_group(base, hours, seconds):
     """Nine energy counters (kWh, kvarh, kVAh) followed by two running times in seconds."""
     counters = [base, base * 0.41, base * 1.07, base * 0.02, base * 0.003,
                 base * 0.35, base * 0.06, base * 1.12, base * 0.9]
-    return counters, [hours * 3600 + 1530, hours * 3600 // 2 + 45]
+    return counters, [hours * 3600 + seconds, hours * 3600 // 2 + 45]
 
 
 def _build_virtual_energies(store):
@@ -136,8 +136,10 @@ def _build_virtual_energies(store):
 
 def _build_energies(store):
     first = _ENERGY_BLOCK[0]
-    for group, (base, hours) in enumerate([(48213.5, 8123), (1210.25, 196)]):
-        counters, times = _energy_group(base, hours)
+    # The four running times differ in their hours and in their minutes (25.5, 30.75, 38.5,
+    # 0.75), so a counter shown in another's controls is seen.
+    for group, (base, hours, seconds) in enumerate([(48213.5, 8123, 1530), (1210.25, 196, 2310)]):
+        counters, times = _energy_group(base, hours, seconds)
         address = first + group * 22
         _put_floats(store, address, counters)
         _put(store, address + 18, _words_of_int32(times[0]))
@@ -219,7 +221,7 @@ def _build_inputs_and_outputs(store, holding):
     store[292] = 0x0001                     # DI1 active, DI2 idle
     store[OUTPUT_STATES_REGISTER] = 0x0002  # DO1 off, DO2 on
     _put(store, 294, _words_of_uint32(152340) + _words_of_uint32(70015))
-    holding[2076] = _bytes_word(1, 0)       # DI1 counts pulses, DI2 shows its state
+    holding[2076] = _bytes_word(1, 3)       # DI1 counts pulses, DI2 selects the tariff
     # DO1: watches V1 (code 0) against 253.0 V and 207.0 V (meter units of 0.1 V), 5.0 s.
     _put(store, 2077, [2, 50, 0] + _words_of_int32(2530) + _words_of_int32(2070) + [20, 5])
     # DO2: pulse output of active energy, 1000 Wh per pulse, 0.1 s.
@@ -245,8 +247,10 @@ def _build_configuration(store, holding):
 
 
 def _build_ethernet(store):
-    # IP address, subnet mask, gateway, then six one-byte settings; last a 16-bit setting.
-    octets = [192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1, 0, 1, 0, 0, 2, 1]
+    # The IP address, fourteen one-byte settings, last a 16-bit setting. No two bytes alike
+    # and none 0, so a byte shown in or written from another's control is seen.
+    octets = [192, 168, 1, 50, 255, 254, 240, 10, 172, 16, 5, 9, 2, 3, 4, 6, 7, 8]
+    assert len(set(octets)) == len(octets) and 0 not in octets
     _put(store, 2095, [_bytes_word(octets[i], octets[i + 1]) for i in range(0, 18, 2)])
     store[2104] = 200
 
@@ -260,15 +264,23 @@ def _build_tariff_settings(store):
 
 
 def _build_events(store):
-    # Six events: day, month, year - 2000, hour, minute, event code, then a 16-bit value.
-    events = [(3, 3, 20, 8, 15, 1, 2301), (3, 3, 20, 9, 2, 2, 2298), (4, 3, 20, 14, 40, 5, 0),
-              (4, 3, 20, 18, 5, 3, 1296), (5, 3, 20, 6, 30, 1, 2315), (5, 3, 20, 9, 58, 4, 12)]
+    # Six events: day, month, year - 2000, hour, minute, event code, then a 16-bit value (one
+    # with its high bit set). No two one-byte fields and no two 16-bit fields of the block
+    # hold the same value, nor the events-stored count, so a field shown in another's
+    # control is seen.
+    events = [(28, 2, 19, 8, 15, 31, 2301), (3, 4, 20, 9, 42, 34, 2298),
+              (16, 7, 21, 14, 40, 36, 4150), (25, 10, 22, 18, 33, 38, 1296),
+              (30, 11, 23, 5, 57, 39, 2315), (12, 1, 24, 13, 26, 43, 40961)]
+    stored = 6
+    fields = [field for event in events for field in event[:6]] + [stored]
+    assert len(set(fields)) == len(fields)
+    assert len({event[6] for event in events}) == len(events)
     words = []
     for day, month, year, hour, minute, code, value in events:
         words += [_bytes_word(day, month), _bytes_word(year, hour), _bytes_word(minute, code),
                   value]
     _put(store, 1720, words)
-    store[1750] = _bytes_word(6, 0)   # events stored since the last clear
+    store[1750] = _bytes_word(stored, 0)   # events stored since the last clear
     store[RECORD_COUNT_REGISTER] = STORED_RECORDS
 
 

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,4 +108,51 @@ void ProgramFolderTest::AnswerLanguageDialog(int number) {
     if (number > 0) UiTest_CommitValue(dialog, kList, number);
     UiTest_Commit(dialog, kOk);
   });
+}
+
+namespace {
+
+// Sets the value of `control` of `panel` in the panel file's JSON; false when there is none.
+bool SetControlValue(QJsonObject &file, int panel, int control, double value) {
+  QJsonArray panels = file.value("panels").toArray();
+  for (qsizetype p = 0; p < panels.size(); ++p) {
+    QJsonObject panelObject = panels[p].toObject();
+    if (panelObject.value("number").toInt() != panel) continue;
+    QJsonArray controls = panelObject.value("controls").toArray();
+    for (qsizetype c = 0; c < controls.size(); ++c) {
+      QJsonObject controlObject = controls[c].toObject();
+      if (controlObject.value("number").toInt() != control) continue;
+      controlObject["value"] = value;
+      controls[c] = controlObject;
+      panelObject["controls"] = controls;
+      panels[p] = panelObject;
+      file["panels"] = panels;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+EditedPanelFile::EditedPanelFile(int panel, int control, double value) {
+  folder_ = ::testing::TempDir() + "zorvek1-panel-file-" + std::to_string(getpid());
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  QFile original(QString::fromStdString(std::string(ZORVEK_BIN_DIR) + "/Zorvek1.uir"));
+  if (!original.open(QIODevice::ReadOnly)) return;
+  QJsonObject file = QJsonDocument::fromJson(original.readAll()).object();
+  if (!SetControlValue(file, panel, control, value)) return;
+  QFile copy(QString::fromStdString(folder_ + "/Zorvek1.uir"));
+  if (!copy.open(QIODevice::WriteOnly)) return;
+  copy.write(QJsonDocument(file).toJson());
+  copy.close();
+  previous_ = GetProjectDir();
+  SetProjectDir(folder_);
+  ready_ = true;
+}
+
+EditedPanelFile::~EditedPanelFile() {
+  if (ready_) SetProjectDir(previous_);
+  fs::remove_all(folder_);
 }

@@ -32,3 +32,21 @@ class ProgramFolderTest : public ::testing::Test {
   std::string previousSettings_;
   char **previousTable_ = nullptr;
 };
+
+// A program folder of a test's own with a copy of the build's panel file in which one
+// control of one panel starts with another value, so a test sees whether the program sets
+// that control itself. It is the program folder while the object lives.
+class EditedPanelFile {
+ public:
+  EditedPanelFile(int panel, int control, double value);
+  ~EditedPanelFile();
+  EditedPanelFile(const EditedPanelFile &) = delete;
+  EditedPanelFile &operator=(const EditedPanelFile &) = delete;
+  // False when the panel file could not be read or holds no such control.
+  bool Ready() const { return ready_; }
+
+ private:
+  std::string folder_;
+  std::string previous_;
+  bool ready_ = false;
+};
