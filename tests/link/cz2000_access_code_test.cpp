@@ -33,12 +33,13 @@ __attribute__((noinline)) bool StackBelowHolds(const std::string &needle) {
          area + kStackScanned;
 }
 
-// The frame that opens a dialogue with `code`, as it travels.
+// The frame that opens a dialogue with `code`, as it travels; built on the heap, so that
+// the only copies on the stack are the reader's.
 std::string OpeningFrame(const std::string &code) {
-  char text[64];
-  std::snprintf(text, sizeof text, "FB%s", code.c_str());
-  CZ_CalculoCRC(text);
-  return "\x02" + std::string(text) + "\x04";
+  std::vector<char> text(64);
+  std::snprintf(text.data(), text.size(), "FB%s", code.c_str());
+  CZ_CalculoCRC(text.data());
+  return "\x02" + std::string(text.data()) + "\x04";
 }
 
 class Cz2000AccessCode : public LinkTest {
