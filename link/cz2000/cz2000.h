@@ -5,7 +5,8 @@
 
 #include "link/cz2000/cz2000_text.h"
 
-inline constexpr int kCzReplyMax = 1800;
+// A reply buffer: what came before EOT and its terminating NUL, so at most 1799 characters.
+inline constexpr int kCzReplySize = 1800;
 inline constexpr int kCzPageReplySize = 2000;
 inline constexpr int kCzBusTextSize = 13000;
 
@@ -14,7 +15,7 @@ inline constexpr int kCzBusTextSize = 13000;
 void CZ_CodigoAcceso(char *out /* 10 bytes */);
 
 // One framed exchange on a port opened with the dialogue's settings: text (with room for 6
-// more characters) becomes the frame sent; reply (kCzReplyMax + 1 bytes) gets what came
+// more characters) becomes the frame sent; reply (kCzReplySize bytes) gets what came
 // before EOT. 0 success, 1 failure.
 int CZ_TransmitirDatos(int port, char *text, char *reply, int readReply, int showErrors);
 

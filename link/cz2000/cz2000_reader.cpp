@@ -6,6 +6,7 @@
 #include "link/multilink/engine_link.h"
 #include "link/tray/traffic_light.h"
 #include "platform/clock/clock.h"
+#include "platform/crypt/password_hash.h"
 #include "platform/serial/serial.h"
 #include "platform/ui/ui.h"
 #include "services/texts/text_table.h"
@@ -75,11 +76,16 @@ void CloseDialogue(int port) {
   Delay(kPortSettle);
 }
 
+// The frame is built in a copy of the command, which may carry the access code: the copy
+// is wiped once sent.
 int Command(int port, const char *command, char *reply, int showErrors) {
   char text[kCommandSize];
   std::snprintf(text, sizeof text, "%s", command);
-  char scratch[kCzReplyMax + 1];
-  return CZ_TransmitirDatos(port, text, reply ? reply : scratch, reply ? 1 : 0, showErrors);
+  char scratch[kCzReplySize];
+  const int result =
+      CZ_TransmitirDatos(port, text, reply ? reply : scratch, reply ? 1 : 0, showErrors);
+  WipeSecret(text, sizeof text);
+  return result;
 }
 
 void CommandThenWait(int port, const char *command, int showErrors, double seconds) {
@@ -94,10 +100,10 @@ bool OpenSession(int port, int showErrors, char *token) {
   CZ_CodigoAcceso(code);
   char command[kCommandSize];
   std::snprintf(command, sizeof command, "FB%s", code);
-  char reply[kCzReplyMax + 1];
+  char reply[kCzReplySize];
   const int failed = Command(port, command, reply, showErrors);
-  std::memset(command, 0, sizeof command);
-  std::memset(code, 0, sizeof code);
+  WipeSecret(command, sizeof command);
+  WipeSecret(code, sizeof code);
   if (failed) return false;
   CZ_TokenDialogo(reply, token);
   CommandThenWait(port, "FF", showErrors, 0.5);
@@ -137,7 +143,7 @@ void CZ_CodigoAcceso(char *out) {
   const bool usable =
       Quorin_GEN_Leer_char_REG("CZ2000", "AccessCode", stored) == 0 && CodeAcceptable(stored);
   std::snprintf(out, kCodeLength + 1, "%s", usable ? stored : kDefaultCode);
-  std::memset(stored, 0, sizeof stored);
+  WipeSecret(stored, sizeof stored);
 }
 
 int CZ_TransmitirDatos(int port, char *text, char *reply, int readReply, int showErrors) {
@@ -167,7 +173,7 @@ int CZ_TransmitirDatos(int port, char *text, char *reply, int readReply, int sho
     int got = 0;
     if (written) {
       SetComTime(port, kTimeout);
-      got = ComRdTerm(port, reply, kCzReplyMax, kEot);
+      got = ComRdTerm(port, reply, kCzReplySize - 1, kEot);
       if (got < 0) got = 0;
       reply[got] = '\0';
       if (got >= kMinimumReply) {

@@ -49,6 +49,10 @@ struct LinkBackend {
   bool settleAfterWrite;        // TCP: 0.15 s after the write, before the reply is awaited
   const char *messageFormat;    // the error messages: text, host (or empty), number
   bool namesHost;               // the messages name IP:TCP port, not the COM port
+  // A reply that does not answer the request (another meter's, a write's echo naming
+  // other registers) fails as no answer from this meter: with the no-reply message where
+  // the link shows one (the COM port), through the light alone on TCP.
+  bool reportsNoAnswer;
 };
 
 // 0 when no reply header came in any attempt.

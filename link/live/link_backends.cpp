@@ -7,9 +7,9 @@ constexpr int kModbusTcpPortValue = 100;
 constexpr int kModbusTcpServicePort = 502;
 
 constexpr LinkBackend kBackends[] = {
-    {"Modbus RTU", &kRtuFraming, SerialTransact, 0, 0, false, "%s\n(%s:%i)", false},
-    {"Modbus TCP", &kModbusTcpFraming, TcpTransact, 1000, 0, true, "%s(%s:%i)", true},
-    {"RTU over TCP", &kRtuFraming, TcpTransact, 1500, 10000, false, "%s\n(%s:%i)", true},
+    {"Modbus RTU", &kRtuFraming, SerialTransact, 0, 0, false, "%s\n(%s:%i)", false, true},
+    {"Modbus TCP", &kModbusTcpFraming, TcpTransact, 1000, 0, true, "%s(%s:%i)", true, false},
+    {"RTU over TCP", &kRtuFraming, TcpTransact, 1500, 10000, false, "%s\n(%s:%i)", true, false},
 };
 
 }  // namespace

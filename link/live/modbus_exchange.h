@@ -1,8 +1,11 @@
 // Every request-reply exchange with the meter.
 #pragma once
 
-// resultado_transmision: 1 valid reply; -1 no reply / short write; -2 CRC; -3 exception
-// (or empty IP on TCP); -4 TCP time-out; -5 TCP closed; other negative: TCP read error.
+// resultado_transmision: 1 valid reply; -1 no reply / short write, or an intact reply that
+// does not answer the request (from another address than the one asked, unless that was
+// the broadcast 0; a write's echo naming another register, coil, count or value); -2 CRC;
+// -3 exception from the meter asked (or empty IP on TCP); -4 TCP time-out; -5 TCP closed;
+// other negative: TCP read error.
 inline constexpr int kReplyBufferSize = 260;
 // The longest request taken: a write of 127 registers (7 + 254 bytes).
 inline constexpr int kMaxRequestLength = 261;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "link/builders/reply_match.h"
 #include "link/multilink/engine_commands.h"
 #include "link/multilink/engine_dumps.h"
 #include "link/multilink/engine_link.h"
@@ -18,8 +19,9 @@ int ReadFixedReply(EngineCall &call, const EngineWire &wire) {
   const int got = wire.read(call, call.reply, call.expected);
   EngineDumpReply(call.reply, got > 0 ? got : 0, call.expected);
   if (got != call.expected || call.expected <= 2) return kEngineBodyFailure;
-  return EngineReplyCrcMatches(call.reply, call.expected - 2) ? kEngineReplyGood
-                                                              : kEngineCrcFailure;
+  if (!EngineReplyCrcMatches(call.reply, call.expected - 2)) return kEngineCrcFailure;
+  // Another meter's reply on the line is not the one waited for.
+  return ReplyFromAskedMeter(call.request, call.reply) ? kEngineReplyGood : kEngineBodyFailure;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/builders/reply_match.h"
 #include "link/builders/request_builders.h"
 #include "link/multilink/engine_dumps.h"
 #include "link/multilink/engine_link.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr unsigned char kMakerReply = 0x90;
 constexpr int kMakerHeaderBytes = 4;
-constexpr double kSuccessPause = 0.2;
 
 bool IsWriteFunction(unsigned char function) {
   return function == 5 || function == 6 || function == 16;
@@ -49,6 +49,28 @@ int ReadMakerReply(EngineCall &call, const EngineWire &wire) {
   return kEngineReplyGood;
 }
 
+// Reads what follows the three header bytes as the reply's function tells.
+int ReadByFunction(EngineCall &call, const EngineWire &wire) {
+  const unsigned char asked = call.request[1];
+  const unsigned char function = call.reply[1];
+  if (wire.makerReplies && function == kMakerReply && asked != 16) {
+    // Its own header gives its length, so it is read whole; but only a maker request is
+    // answered by it, never a read.
+    const int outcome = ReadMakerReply(call, wire);
+    return asked == kMakerReply ? outcome : kEngineHeaderFailure;
+  }
+  if (asked < 0x80 && function == (asked | 0x80)) {
+    wire.read(call, call.reply + 3, 2);  // the exception's CRC, so nothing of it stays queued
+    return kEngineExceptionReply;
+  }
+  // Bytes that do not answer this request (a late reply to an earlier one, noise) are
+  // never decoded as if they did.
+  if (function != asked) return kEngineHeaderFailure;
+  if (IsWriteFunction(function)) return kEngineReplyWrite;
+  if (wire.countsEveryRead || function == 3 || function == 4) return ReadCounted(call, wire);
+  return kEngineReplyGood;
+}
+
 void ShowFailure(const EngineCall &call, const EngineWire &wire, int outcome) {
   if (!call.showErrors) return;
   char place[160];
@@ -72,24 +94,12 @@ bool EngineReplyCrcMatches(const unsigned char *reply, int countedLength) {
 int ReadEngineModbusReply(EngineCall &call, const EngineWire &wire) {
   if (wire.read(call, call.reply, 3) < 3) return kEngineHeaderFailure;
   SetTrafficLight(kLightReply);
-  const unsigned char asked = call.request[1];
-  const unsigned char function = call.reply[1];
-  if (wire.makerReplies && function == kMakerReply && asked != 16) {
-    return ReadMakerReply(call, wire);
-  }
-  if (asked < 0x80 && function == (asked | 0x80)) {
-    wire.read(call, call.reply + 3, 2);  // the exception's CRC, so nothing of it stays queued
-    return kEngineExceptionReply;
-  }
-  // Bytes that do not answer this request (a late reply to an earlier one, noise) are
-  // never decoded as if they did.
-  if (function != asked) return kEngineHeaderFailure;
-  if (IsWriteFunction(function)) {
-    std::memset(call.reply, 1, 8);
-    return kEngineReplyWrite;
-  }
-  if (wire.countsEveryRead || function == 3 || function == 4) return ReadCounted(call, wire);
-  return kEngineReplyGood;
+  const int outcome = ReadByFunction(call, wire);
+  // Another meter's frame is read as far as its function tells and never taken for this
+  // one's answer; not even its exception ends the exchange.
+  if (!ReplyFromAskedMeter(call.request, call.reply)) return kEngineHeaderFailure;
+  if (outcome == kEngineReplyWrite) std::memset(call.reply, 1, 8);
+  return outcome;
 }
 
 int RunEngineExchange(EngineCall &call, const EngineWire &wire, EngineReader reader) {
@@ -115,9 +125,12 @@ int RunEngineExchange(EngineCall &call, const EngineWire &wire, EngineReader rea
     }
 
     if (outcome == kEngineReplyGood || outcome == kEngineReplyWrite) {
-      wire.end(call, true, outcome == kEngineReplyWrite);
+      const bool writeReply = outcome == kEngineReplyWrite;
+      wire.end(call, true, writeReply);
       SetTrafficLight(kLightIdle);
-      Delay(kSuccessPause);
+      // A write's reply leaves the meter time to take the new values; a read's needs none
+      // on a serial line (the TCP wire pauses in its own end).
+      if (writeReply) Delay(kEngineSuccessPause);
       return 0;
     }
     ++failures[outcome];

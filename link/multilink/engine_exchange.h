@@ -16,6 +16,9 @@ enum EngineOutcome : int {
   kEngineReplyWrite,       // a write's reply: the first 8 bytes hold 1
 };
 
+// The pause after a write's reply, and on TCP after every good reply, in seconds.
+inline constexpr double kEngineSuccessPause = 0.2;
+
 struct EngineCall {
   int port;
   unsigned char *request;

@@ -2,6 +2,7 @@
 
 #include "link/multilink/engine_wires.h"
 #include "link/multilink/multilink_engine.h"
+#include "platform/clock/clock.h"
 #include "platform/tcp/tcp.h"
 
 namespace {
@@ -24,8 +25,10 @@ int Read(EngineCall &call, unsigned char *bytes, int count) {
 void Flush(EngineCall &call) { Flush_TCP_Conn(static_cast<int>(call.handle)); }
 
 void End(EngineCall &call, bool success, bool writeReply) {
-  // The rest of a write's reply is dropped unread.
+  // The rest of a write's reply is dropped unread; a read's reply is followed by the same
+  // pause as a write's before the connection goes.
   if (success && writeReply) Flush(call);
+  if (success && !writeReply) Delay(kEngineSuccessPause);
   DisconnectFromTCPServer(call.handle);
 }
 

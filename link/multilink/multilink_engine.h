@@ -11,8 +11,9 @@ inline constexpr int kEngineMaxRequest = kEngineReplySize - 2;
 // bytes, cleared before every send. telefono (at most 43 characters) is cut at its first
 // blank in place. With an IP: the direct TCP path (refused when modo_cliente_remoto is
 // set); without: the relay when modo_cliente_remoto is set, else the modem or the direct
-// COM port. A reply counts only when it answers this request: its function byte is the
-// request's, and a read's byte count is the one the request asked for.
+// COM port. A reply counts only when it answers this request: it comes from the address
+// asked (any, for a broadcast to 0), its function byte is the request's, and a read's byte
+// count is the one the request asked for.
 int Quorin_TransmitirDatos(int port, unsigned char *request, int length, unsigned char *reply,
                            int baud, char *telefono, int showErrors, int extra, const char *ip,
                            int tcpPort);

@@ -8,7 +8,6 @@
 #include "link/live/modbus_exchange.h"
 #include "meters/common/link_values.h"
 #include "meters/common/register_block.h"
-#include "meters/common/reply_checks.h"
 
 namespace meter {
 
@@ -16,33 +15,28 @@ namespace meter {
 inline constexpr int kMaxRegistrosEscritura = 127;
 
 // Writes `cuenta` registers from `primero` with the caller's big-endian bytes. 1, or -1
-// for a failed exchange or an echo that names other registers.
+// for a failed exchange, which includes an echo that names other registers.
 inline int EscribirRegistros(const Enlace &e, int primero, int cuenta, const unsigned char *datos) {
   if (cuenta < 1 || cuenta > kMaxRegistrosEscritura) return -1;
-  unsigned char peticion[7 + 2 * kMaxRegistrosEscritura + 2] = {};
-  unsigned char respuesta[kReplyBufferSize] = {};
-  int longitud = 0;
-  Quorin_Comando_16(e.Direccion(), primero, cuenta, datos, peticion, &longitud);
-  if (Quorin_Transmitir_Modbus(e.puerto, peticion, longitud, respuesta, 8, 1, e.telefono,
-                               e.tcpPuerto, e.ip) != 1)
-    return -1;
-  return EsRespuestaEscritura(respuesta, primero, cuenta) ? 1 : -1;
+  return Quorin_EscribirRegistrosModbus(e.puerto, e.Direccion(), datos, 16, cuenta, primero,
+                                        e.telefono, e.tcpPuerto, e.ip);
 }
 
 inline int EscribirRegistros(const Enlace &e, Escritura w, const unsigned char *datos) {
   return EscribirRegistros(e, w.primero, w.cuenta, datos);
 }
 
-// Switches a coil: on when the low byte of `estado` is non-zero.
+// Switches a coil: on when the low byte of `estado` is non-zero. 1, or -1 for a failed
+// exchange, which includes an echo that names another coil or value.
 inline int CambiarBobina(const Enlace &e, int bobina, int estado) {
   const std::uint16_t valor = (estado & 0xFF) != 0 ? 0xFF00 : 0x0000;
   unsigned char peticion[6 + 2] = {};
   unsigned char respuesta[kReplyBufferSize] = {};
   Quorin_Comando_0x5(e.Direccion(), bobina, valor, peticion);
-  if (Quorin_Transmitir_Modbus(e.puerto, peticion, 6, respuesta, 8, 1, e.telefono, e.tcpPuerto,
-                               e.ip) != 1)
-    return -1;
-  return EsRespuestaBobina(respuesta, bobina, valor) ? 1 : -1;
+  return Quorin_Transmitir_Modbus(e.puerto, peticion, 6, respuesta, 8, 1, e.telefono, e.tcpPuerto,
+                                  e.ip) == 1
+             ? 1
+             : -1;
 }
 
 }  // namespace meter

@@ -1,29 +1,14 @@
 // A reply is only decoded once its shape matches the request: a meter that answers
 // another request, or a garbled frame that passed the link's checks, must not reach a
 // record. Replies are in RTU shape: address, function code, then the function's fields.
+// Which meter answered, and a write's echo, the exchange judges itself.
 #pragma once
-
-#include <cstdint>
-
-#include "meters/common/big_endian.h"
 
 namespace meter {
 
 // Read of `cuenta` registers: same function, byte count twice the register count.
 inline bool EsRespuestaLectura(const unsigned char *reply, int funcion, int cuenta) {
   return reply[1] == funcion && reply[2] == 2 * cuenta;
-}
-
-// Write of registers: the echo names the same first register and count.
-inline bool EsRespuestaEscritura(const unsigned char *reply, int primero, int cuenta) {
-  return reply[1] == 0x10 && meter_bytes::U16(reply + 2) == primero &&
-         meter_bytes::U16(reply + 4) == cuenta;
-}
-
-// Coil write: the echo names the same coil and value.
-inline bool EsRespuestaBobina(const unsigned char *reply, int bobina, std::uint16_t valor) {
-  return reply[1] == 0x05 && meter_bytes::U16(reply + 2) == bobina &&
-         meter_bytes::U16(reply + 4) == valor;
 }
 
 // File record read of `bytesDatos` data bytes: the response length counts the

@@ -27,6 +27,11 @@ on a Modbus library, so that every fault can be produced exactly:
                           other data, as a late reply to an earlier request would be, then
                           the right one
     duplicate             answer, then send the same reply again 0.05 s later
+    foreign [address]     answer as another meter would: from that address (the meter's own
+                          plus one unless given), the unit identifier on Modbus TCP
+    echo first|count|value  confirm a write (functions 5, 6, 16) with an echo naming another
+                          first register or coil, another count, or the other coil state;
+                          the write itself is carried out
 
 A request answered with an exception is not carried out. A fault is set with
 --fault NAME[:ARG] at start, or at run time by a line on standard input,
@@ -144,6 +149,22 @@ class Meter:
                 self._note(pdu)
             return bytes([pdu[0] | 0x80, int(arg_or(fault[1], 4))])
         return self.answer(pdu)
+
+    def disguise(self, address, pdu, fault):
+        """The address and reply PDU as sent under the "foreign" and "echo" faults."""
+        name, arg = fault
+        if name == "foreign":
+            return int(arg_or(arg, self.unit + 1)) & 0xFF, pdu
+        if name == "echo" and len(pdu) == 5 and pdu[0] in (5, 6, 16):
+            function, first, field = struct.unpack(">BHH", pdu)
+            if arg_or(arg, "first") == "first":
+                first = (first + 1) & 0xFFFF
+            elif function == 5:
+                field = 0 if field == 0xFF00 else 0xFF00
+            else:
+                field = (field + 1) & 0xFFFF
+            return address, struct.pack(">BHH", function, first, field)
+        return address, pdu
 
     def _note(self, pdu):
         function = pdu[0]
@@ -327,7 +348,8 @@ def serve_rtu_stream(meter, read, send, can_close):
                 continue
             fault = meter.take_fault()
             pdu = meter.reply_pdu(request[1:-2], fault)
-            if not reply(with_crc(request[:1] + pdu), fault, True):
+            address, pdu = meter.disguise(request[0], pdu, fault)
+            if not reply(with_crc(bytes([address]) + pdu), fault, True):
                 return
 
 
@@ -363,7 +385,8 @@ def serve_mbap(meter, connection):
             continue
         fault = meter.take_fault()
         pdu = meter.reply_pdu(body[1:], fault)
-        frame = struct.pack(">HHH", transaction, 0, len(pdu) + 1) + body[:1] + pdu
+        unit, pdu = meter.disguise(body[0], pdu, fault)
+        frame = struct.pack(">HHH", transaction, 0, len(pdu) + 1) + bytes([unit]) + pdu
         if fault[0] == "wrong-tid":
             other = bytes(b ^ 0xFF for b in pdu[2:])
             connection.sendall(struct.pack(">HHH", (transaction + 1) & 0xFFFF, 0, len(pdu) + 1) +
