@@ -445,26 +445,27 @@ def logger_panels(d, name, artifacts, meter):
     close_to(d, load_curve, "Zorvek1")
 
 
-# Tab presses from the main panel's button that the focus is on after each scenario back to
-# its link switch, where the next scenario starts: the main panel's keyboard order runs port,
-# baud rate, framing, identity, IP, TCP port, link switch, the twelve panel buttons, exit.
-MAIN_CONTROLS = 20
-MAIN_SWITCH = 6
+# The main panel's number and its TCP-port field, the control before its link switch.
+MAIN_PANEL, MAIN_TCP_PORT = 1, 5
 
 
-def back_to_switch(d, position):
-    press(d, "Tab", (MAIN_SWITCH - position) % MAIN_CONTROLS)
+def back_to_switch(d):
+    """Puts the focus on the main panel's link switch, where each scenario starts: a click
+    in the TCP-port field, found through the fit report, then Tab."""
+    main_panel = wait_window(d, "Zorvek1")
+    focus(d, main_panel)
+    x, y, w, h = RUN["fit"].control_rect(MAIN_PANEL, MAIN_TCP_PORT)
+    scale = float(RUN["scale"] or 1)
+    click(d, main_panel, int((x + w / 2) * scale), int((y + h / 2) * scale))
+    press(d, "Tab")
 
 
 def every_panel(d, name, artifacts, meter):
     """Every panel and child panel in one session, each scenario from the link switch."""
-    live_readings(d, name, artifacts, meter)
-    back_to_switch(d, MAIN_SWITCH + 1)
-    reading_panels(d, name, artifacts, meter)
-    back_to_switch(d, MAIN_SWITCH + 1 + len(READING_PANELS))
-    configuration_panels(d, name, artifacts, meter)
-    back_to_switch(d, MAIN_SWITCH + MAIN_EVENTS + 5)
-    logger_panels(d, name, artifacts, meter)
+    for scenario in (live_readings, reading_panels, configuration_panels, logger_panels):
+        if scenario != live_readings:
+            back_to_switch(d)
+        scenario(d, name, artifacts, meter)
     main_panel = wait_window(d, "Zorvek1")
     screenshot(name, os.path.join(artifacts, "main_panel.png"))
     focus(d, main_panel)

@@ -78,6 +78,16 @@ class FitCheck:
                 return
         raise RuntimeError("a table on screen shows no values")
 
+    def control_rect(self, panel_number, control):
+        """Where a control of a panel on screen is, in the panel's coordinates."""
+        report = self._read_after(time.time())
+        for panel in (report or {"panels": []})["panels"]:
+            for item in panel["items"]:
+                if (panel["panel"], item["control"], item["part"]) == (panel_number, control,
+                                                                       "widget"):
+                    return item["rect"]
+        raise RuntimeError(f"control {control} of panel {panel_number} is not on screen")
+
     def check(self, picture, moment):
         report = self._read_after(moment)
         if report is None:
