@@ -174,6 +174,13 @@ void ShowWholeTable(QWidget *widget, const QJsonObject &spec) {
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+QLabel *NewCaption(Panel &panel, const QString &label) {
+  auto *caption = new QLabel(panel.window);
+  caption->setTextFormat(Qt::PlainText);
+  caption->setText(label);
+  return caption;
+}
+
 void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &row) {
   auto control = std::make_unique<Control>();
   Control &c = *control;
@@ -204,9 +211,7 @@ void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &r
   if (spec.value("beside").toBool(false) && row > 0) {
     // A unit or a further field on the row of the control before it.
     if (!TakesWholeRow(c.kind)) {
-      c.caption = new QLabel(panel.window);
-      c.caption->setTextFormat(Qt::PlainText);
-      c.caption->setText(label);
+      c.caption = NewCaption(panel, label);
       grid->addWidget(c.caption, row - 1, 2);
       grid->addWidget(c.widget, row - 1, 3);
     } else {
@@ -214,18 +219,14 @@ void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &r
     }
   } else if (c.kind == CTRL_TABLE || c.kind == CTRL_GRAPH) {
     ShowWholeTable(c.widget, spec);
-    c.caption = new QLabel(panel.window);
-    c.caption->setTextFormat(Qt::PlainText);
-    c.caption->setText(label);
+    c.caption = NewCaption(panel, label);
     c.caption->setVisible(!label.isEmpty());
     grid->addWidget(c.caption, row++, 0, 1, 2);
     grid->addWidget(c.widget, row++, 0, 1, 2);
   } else if (TakesWholeRow(c.kind)) {
     grid->addWidget(c.widget, row++, 0, 1, 2);
   } else {
-    c.caption = new QLabel(panel.window);
-    c.caption->setTextFormat(Qt::PlainText);
-    c.caption->setText(label);
+    c.caption = NewCaption(panel, label);
     grid->addWidget(c.caption, row, 0);
     grid->addWidget(c.widget, row++, 1);
   }

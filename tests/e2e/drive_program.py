@@ -8,8 +8,8 @@ every-panel runs all of them in one session, in Spanish at 1.25 times the normal
 
 Beside every screenshot the run checks what the program reports of the panels on screen
 (fit_check.py): each panel inside the screen, each control inside its panel, no control
-over another, no text shown cut. The findings are written to fit_check.txt beside the
-screenshots (fit_check_scaled.txt for every-panel); any finding fails the run.
+over another, no text shown cut. The findings are written to fit_check_SCENARIO.txt
+beside the screenshots; any finding fails the run.
 
 Exit 0 on success, 77 when no X server can be started here, 1 on failure.
 """
@@ -474,11 +474,10 @@ def every_panel(d, name, artifacts, meter):
 def main():
     program, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2]
     scenario = sys.argv[3] if len(sys.argv) > 3 else "first-start"
-    findings = "fit_check.txt"
+    findings = f"fit_check_{scenario}.txt"
     if scenario == "every-panel":
         RUN.update(language=("1", "Español"), screen="1920x1080", scale="1.25")
         artifacts = os.path.join(artifacts, "es_scaled")
-        findings = "fit_check_scaled.txt"
     os.makedirs(artifacts, exist_ok=True)
     server, name, d = start_xvfb()
     work = tempfile.mkdtemp(prefix="zorvek1-e2e-")
