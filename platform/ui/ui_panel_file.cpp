@@ -5,12 +5,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,6 +33,8 @@ constexpr int kMaxTableRows = 10000;
 constexpr int kMaxTableColumns = 256;
 constexpr int kMaxPanelColumns = 16;
 constexpr int kMaxGroupRows = 64;
+// The narrowest a table that downloads fill is ever shown.
+constexpr int kLeastTableWidth = 360;
 
 std::string lastProblem;
 
@@ -159,13 +164,32 @@ void BuildMenuBar(Panel &panel, const QJsonObject &spec, QVBoxLayout *layout) {
   }
 }
 
+// A table that downloads fill scrolls down its rows, but widens with its columns as
+// records arrive, as far as the screen allows, so that every column is seen side by side.
+void ShowEveryColumn(QTableWidget *table) {
+  auto widen = [table] {
+    int wanted = 2 * table->frameWidth() + table->verticalHeader()->width() +
+                 table->horizontalHeader()->length() +
+                 table->verticalScrollBar()->sizeHint().width();
+    QScreen *screen = table->screen();
+    int room = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    table->setMinimumWidth(std::clamp(wanted, kLeastTableWidth, std::max(kLeastTableWidth, room)));
+  };
+  QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, widen);
+  QObject::connect(table->verticalHeader(), &QHeaderView::geometriesChanged, table, widen);
+  widen();
+}
+
 // A table whose rows the panel file fixes is shown whole: it grows with its columns as
 // values arrive and never hides a cell behind a scroll bar. Tables that downloads fill
 // keep their scroll bars.
 void ShowWholeTable(QWidget *widget, const QJsonObject &spec) {
   auto *table = qobject_cast<QTableWidget *>(widget);
-  if (!table || (spec.value("rows").toInt(0) <= 0 && spec.value("row_labels").toArray().isEmpty()))
+  if (!table) return;
+  if (spec.value("rows").toInt(0) <= 0 && spec.value("row_labels").toArray().isEmpty()) {
+    ShowEveryColumn(table);
     return;
+  }
   table->setProperty("zk_fixed_rows", true);  // for the fit report
   table->setMinimumSize(0, 0);
   table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);

@@ -1,11 +1,13 @@
 // How the panel file's layout keys place controls: a unit beside its field, groups that
-// line up in rows, a table of fixed rows shown whole.
+// line up in rows, a table of fixed rows shown whole, a download table as wide as its
+// columns.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QTableWidget>
 #include <fstream>
 #include <string>
@@ -49,7 +51,9 @@ constexpr const char *kPanelFile = R"({
      "controls": [
        {"number": 2, "type": "table", "label": "Spectrum", "rows": 8, "columns": 30},
        {"number": 3, "type": "table", "label": "Records", "rows": 0, "columns": 30}
-     ]}
+     ]},
+    {"number": 4, "title": "Curve",
+     "controls": [{"number": 2, "type": "table", "label": "Curve", "rows": 0, "columns": 8}]}
   ]})";
 
 class PanelLayout : public ::testing::Test {
@@ -61,7 +65,7 @@ class PanelLayout : public ::testing::Test {
     SetProjectDir(folder_);
   }
   void TearDown() override {
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= 4; ++n)
       for (int h : UiTest_PanelsWithNumber(n)) DiscardPanel(h);
     SetProjectDir(ZORVEK_BIN_DIR);
   }
@@ -106,25 +110,32 @@ TEST_F(PanelLayout, GroupsThatNameTheirRowsLineUpAndReadLeftToRight) {
   EXPECT_EQ(Place(panel, 2).top(), Place(panel, 6).top());
 }
 
-TEST_F(PanelLayout, ATableOfFixedRowsShowsEveryCellAsValuesWidenIt) {
-  int panel = Show(3);
+TEST_F(PanelLayout, TablesOfFixedRowsShowEveryCellAndDownloadTablesEveryColumn) {
+  int panel = Show(3), alone = Show(4);
   InsertTableRows(panel, 3, -1, 20);
+  InsertTableRows(alone, 2, -1, 20);
   for (int row = 1; row <= 8; ++row)
     for (int column = 1; column <= 30; ++column) {
       SetTableCellVal(panel, 2, {column, row}, 12345.678 + column);
       SetTableCellVal(panel, 3, {column, row}, 12345.678 + column);
+      if (column <= 8) SetTableCellVal(alone, 2, {column, row}, 12345.678 + column);
     }
   QApplication::processEvents();
-  ui::FindPanel(panel)->window->layout()->activate();
+  for (int p : {panel, alone}) ui::FindPanel(p)->window->layout()->activate();
   QApplication::processEvents();
   auto *whole = qobject_cast<QTableWidget *>(ui::FindControl(panel, 2)->widget.data());
   ASSERT_NE(whole, nullptr);
   EXPECT_LE(whole->horizontalHeader()->length(), whole->viewport()->width());
   EXPECT_LE(whole->verticalHeader()->length(), whole->viewport()->height());
-  // A table that downloads fill keeps its size and scrolls.
+  // A table that downloads fill scrolls down its rows; it widens to show its columns side
+  // by side, as far as the screen allows.
   auto *records = qobject_cast<QTableWidget *>(ui::FindControl(panel, 3)->widget.data());
-  ASSERT_NE(records, nullptr);
+  auto *curve = qobject_cast<QTableWidget *>(ui::FindControl(alone, 2)->widget.data());
+  ASSERT_TRUE(records && curve);
   EXPECT_GT(records->horizontalHeader()->length(), records->viewport()->width());
+  EXPECT_LE(records->minimumWidth(), records->screen()->availableGeometry().width());
+  EXPECT_LE(curve->horizontalHeader()->length(), curve->viewport()->width());
+  EXPECT_GT(curve->verticalHeader()->length(), curve->viewport()->height());
 }
 
 }  // namespace
