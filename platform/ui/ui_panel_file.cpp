@@ -5,17 +5,22 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "platform/files/files.h"
+#include "platform/ui/ui_fit_report.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -27,6 +32,9 @@ namespace {
 constexpr int kMaxTableRows = 10000;
 constexpr int kMaxTableColumns = 256;
 constexpr int kMaxPanelColumns = 16;
+constexpr int kMaxGroupRows = 64;
+// The narrowest a table that downloads fill is ever shown.
+constexpr int kLeastTableWidth = 360;
 
 std::string lastProblem;
 
@@ -156,6 +164,47 @@ void BuildMenuBar(Panel &panel, const QJsonObject &spec, QVBoxLayout *layout) {
   }
 }
 
+// A table that downloads fill scrolls down its rows, but widens with its columns as
+// records arrive, as far as the screen allows, so that every column is seen side by side.
+void ShowEveryColumn(QTableWidget *table) {
+  auto widen = [table] {
+    int wanted = 2 * table->frameWidth() + table->verticalHeader()->width() +
+                 table->horizontalHeader()->length() +
+                 table->verticalScrollBar()->sizeHint().width();
+    QScreen *screen = table->screen();
+    int room = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    table->setMinimumWidth(std::clamp(wanted, kLeastTableWidth, std::max(kLeastTableWidth, room)));
+  };
+  QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, widen);
+  QObject::connect(table->verticalHeader(), &QHeaderView::geometriesChanged, table, widen);
+  widen();
+}
+
+// A table whose rows the panel file fixes is shown whole: it grows with its columns as
+// values arrive and never hides a cell behind a scroll bar. Tables that downloads fill
+// keep their scroll bars.
+void ShowWholeTable(QWidget *widget, const QJsonObject &spec) {
+  auto *table = qobject_cast<QTableWidget *>(widget);
+  if (!table) return;
+  if (spec.value("rows").toInt(0) <= 0 && spec.value("row_labels").toArray().isEmpty()) {
+    ShowEveryColumn(table);
+    return;
+  }
+  table->setProperty("zk_fixed_rows", true);  // for the fit report
+  table->setMinimumSize(0, 0);
+  table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QLabel *NewCaption(Panel &panel, const QString &label) {
+  auto *caption = new QLabel(panel.window);
+  caption->setTextFormat(Qt::PlainText);
+  caption->setText(label);
+  return caption;
+}
+
 void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &row) {
   auto control = std::make_unique<Control>();
   Control &c = *control;
@@ -183,19 +232,25 @@ void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &r
   }
   c.widget = MakeControlWidget(panel, c, &spec);
   QString label = spec.value("label").toString();
-  if (c.kind == CTRL_TABLE || c.kind == CTRL_GRAPH) {
-    c.caption = new QLabel(panel.window);
-    c.caption->setTextFormat(Qt::PlainText);
-    c.caption->setText(label);
+  if (spec.value("beside").toBool(false) && row > 0) {
+    // A unit or a further field on the row of the control before it.
+    if (!TakesWholeRow(c.kind)) {
+      c.caption = NewCaption(panel, label);
+      grid->addWidget(c.caption, row - 1, 2);
+      grid->addWidget(c.widget, row - 1, 3);
+    } else {
+      grid->addWidget(c.widget, row - 1, 2);
+    }
+  } else if (c.kind == CTRL_TABLE || c.kind == CTRL_GRAPH) {
+    ShowWholeTable(c.widget, spec);
+    c.caption = NewCaption(panel, label);
     c.caption->setVisible(!label.isEmpty());
     grid->addWidget(c.caption, row++, 0, 1, 2);
     grid->addWidget(c.widget, row++, 0, 1, 2);
   } else if (TakesWholeRow(c.kind)) {
     grid->addWidget(c.widget, row++, 0, 1, 2);
   } else {
-    c.caption = new QLabel(panel.window);
-    c.caption->setTextFormat(Qt::PlainText);
-    c.caption->setText(label);
+    c.caption = NewCaption(panel, label);
     grid->addWidget(c.caption, row, 0);
     grid->addWidget(c.widget, row++, 1);
   }
@@ -208,6 +263,59 @@ void AddControl(Panel &panel, const QJsonObject &spec, QGridLayout *grid, int &r
   panel.controls[c.number] = std::move(control);
 }
 
+// Where a panel's groups go. By default each column stacks its groups independently;
+// once a group names its row, the groups stand in a grid, so boxes of one row line up
+// and read left to right.
+class GroupPlaces {
+ public:
+  GroupPlaces(const QJsonObject &spec, QVBoxLayout *body) {
+    columnCount_ = std::max(1, spec.value("columns").toInt(1));
+    for (const auto &g : spec.value("groups").toArray())
+      if (g.toObject().contains("row")) grid_ = new QGridLayout;
+    if (grid_) {
+      body->addLayout(grid_);
+      nextRow_.assign(static_cast<std::size_t>(columnCount_), 0);
+      return;
+    }
+    auto *columns = new QHBoxLayout;
+    body->addLayout(columns);
+    for (int i = 0; i < columnCount_; ++i) {
+      stacks_.push_back(new QVBoxLayout);
+      columns->addLayout(stacks_.back());
+    }
+  }
+
+  void Add(const QJsonObject &group, QWidget *box, QLayout *bare) {
+    int column = std::clamp(group.value("column").toInt(0), 0, columnCount_ - 1);
+    if (!grid_) {
+      auto *stack = stacks_[static_cast<std::size_t>(column)];
+      box ? stack->addWidget(box) : stack->addLayout(bare);
+      return;
+    }
+    int &next = nextRow_[static_cast<std::size_t>(column)];
+    int row = std::clamp(group.value("row").toInt(next), 0, kMaxGroupRows);
+    int span = std::clamp(group.value("column_span").toInt(1), 1, columnCount_ - column);
+    box ? grid_->addWidget(box, row, column, 1, span)
+        : grid_->addLayout(bare, row, column, 1, span);
+    next = std::max(next, row + 1);
+  }
+
+  // Spare height goes below the groups, never between their rows.
+  void Finish() {
+    if (!grid_) {
+      for (auto *stack : stacks_) stack->addStretch(1);
+      return;
+    }
+    grid_->setRowStretch(grid_->rowCount(), 1);
+  }
+
+ private:
+  int columnCount_ = 1;
+  QGridLayout *grid_ = nullptr;
+  std::vector<int> nextRow_;
+  std::vector<QVBoxLayout *> stacks_;
+};
+
 void BuildBody(Panel &panel, const QJsonObject &spec) {
   auto *layout = new QVBoxLayout(panel.window);
   BuildMenuBar(panel, spec, layout);
@@ -215,14 +323,7 @@ void BuildBody(Panel &panel, const QJsonObject &spec) {
   auto *loose = new QGridLayout;
   int looseRow = 0;
   layout->addLayout(loose);
-  auto *columns = new QHBoxLayout;
-  layout->addLayout(columns);
-  int columnCount = std::max(1, spec.value("columns").toInt(1));
-  std::vector<QVBoxLayout *> columnLayouts;
-  for (int i = 0; i < columnCount; ++i) {
-    columnLayouts.push_back(new QVBoxLayout);
-    columns->addLayout(columnLayouts.back());
-  }
+  GroupPlaces places(spec, layout);
 
   struct Group {
     QGridLayout *grid;
@@ -231,19 +332,18 @@ void BuildBody(Panel &panel, const QJsonObject &spec) {
   std::map<QString, Group> groups;
   for (const auto &g : spec.value("groups").toArray()) {
     QJsonObject gs = g.toObject();
-    int column = std::clamp(gs.value("column").toInt(0), 0, columnCount - 1);
     auto *grid = new QGridLayout;
     QString caption = gs.value("caption").toString();
     if (caption.isEmpty() && !gs.value("frame").toBool(false)) {
-      columnLayouts[static_cast<std::size_t>(column)]->addLayout(grid);
+      places.Add(gs, nullptr, grid);
     } else {
       auto *box = new QGroupBox(caption, panel.window);
       box->setLayout(grid);
-      columnLayouts[static_cast<std::size_t>(column)]->addWidget(box);
+      places.Add(gs, box, nullptr);
     }
     groups[gs.value("id").toString()] = {grid, 0};
   }
-  for (auto *c : columnLayouts) c->addStretch(1);
+  places.Finish();
 
   for (const auto &c : spec.value("controls").toArray()) {
     QJsonObject cs = c.toObject();
@@ -316,6 +416,7 @@ int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
   panel.window = NewPanelWindow(panel.handle, parentPanel ? parentPanel->window : nullptr);
   panel.window->setWindowTitle(spec.value("title").toString());
   BuildBody(panel, spec);
+  StartFitReportIfAsked();
   for (auto &[n, c] : panel.controls) panel.nextControl = std::max(panel.nextControl, n + 1);
   return panel.handle;
 }

@@ -2,9 +2,18 @@
 """Starts the real program under Xvfb and drives it as an operator would.
 
 Usage: drive_program.py PROGRAM ARTIFACTS [first-start|live-readings|reading-panels|
-                                            configuration-panels|logger-panels]
+                                            configuration-panels|logger-panels|every-panel]
+every-panel runs all of them in one session, in Spanish at 1.25 times the normal size on a
+1920x1080 screen; the others run in English at the normal size on a 1280x1024 screen.
+
+Beside every screenshot the run checks what the program reports of the panels on screen
+(fit_check.py): each panel inside the screen, each control inside its panel, no control
+over another, no text shown cut. The findings are written to fit_check_SCENARIO.txt
+beside the screenshots; any finding fails the run.
+
 Exit 0 on success, 77 when no X server can be started here, 1 on failure.
 """
+import configparser
 import json
 import os
 import shutil
@@ -21,13 +30,45 @@ except ImportError:
     print("python3-xlib is missing", file=sys.stderr)
     sys.exit(77)
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fit_check  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LANGUAGE_FILE = os.path.join(HERE, "..", "..", "resources", "language.ini")
+
+# The run's settings: language (the number the program keeps, and the section of
+# language.ini), screen size and scale factor.
+RUN = {"language": ("2", "English"), "screen": "1280x1024", "scale": None, "fit": None}
+
+# Window titles the label setters give, by their English text and text number.
+TITLE_TEXTS = {"Measurements": 2, "Quality": 402, "Energy": 15, "Tariffs": 92,
+               "Maximum demand": 319, "Maximum and minimum": 250, "Harmonics": 403,
+               "Inputs/Outputs": 404, "Configuration": 1, "Versions": 405, "Data logger": 428}
+
+
+def language_texts(section):
+    parser = configparser.RawConfigParser(strict=False, comment_prefixes=(";",))
+    parser.optionxform = str
+    parser.read(LANGUAGE_FILE, encoding="utf-8")
+    return {int(key): value for key, value in parser[section].items()}
+
+
+def titled(english):
+    """The window title `english` in the run's language."""
+    if english not in TITLE_TEXTS:
+        return english
+    number = TITLE_TEXTS[english]
+    if language_texts("English")[number] != english:
+        raise RuntimeError(f"text {number} is no longer {english!r}")
+    return language_texts(RUN["language"][1])[number]
+
 
 def start_xvfb():
     if not shutil.which("Xvfb"):
         sys.exit(77)
     # Xvfb picks a free display itself and tells its number through a pipe.
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", RUN["screen"] + "x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -73,6 +114,7 @@ def windows(d):
 def wait_window(d, title, seconds=20, other_than=None):
     """The window titled `title`; other_than skips one window of the same title (a child
     panel may carry its parent's title)."""
+    title = titled(title)
     end = time.time() + seconds
     while time.time() < end:
         for name, w in windows(d):
@@ -149,8 +191,11 @@ def wait_meter(port, seconds=10):
 
 
 def screenshot(display_name, path):
+    taken = time.time()
     subprocess.run(["import", "-display", display_name, "-window", "root", path], check=True)
     print(f"screenshot: {path}")
+    if RUN["fit"]:
+        RUN["fit"].check(os.path.basename(path), taken)
 
 
 def first_start(d, name, artifacts, start):
@@ -169,8 +214,9 @@ def start_meter(work, control=False):
     open for control lines (see ask_meter)."""
     here = os.path.dirname(os.path.abspath(__file__))
     port = free_port()
+    # The meter of the run command: historic records and the load curve from one server.
     command = ["/usr/bin/python3", os.path.join(here, "..", "peers", "zorvek1_meter.py"),
-               "--host", "127.0.0.1", "--rtu-tcp", str(port)]
+               "--host", "127.0.0.1", "--rtu-tcp", str(port), "--file-mode", "auto"]
     if control:
         meter = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         while meter.stdout.readline().strip() not in ("READY", ""):
@@ -180,7 +226,7 @@ def start_meter(work, control=False):
     wait_meter(port)
     with open(os.path.join(work, "settings.json"), "w") as f:
         json.dump({"HKLM\\SOFTWARE\\Zorvek1\\Language":
-                   {"Language": {"type": "string", "value": "2"}}}, f)
+                   {"Language": {"type": "string", "value": RUN["language"][0]}}}, f)
     return meter, port
 
 
@@ -259,6 +305,7 @@ def show_panel(d, name, artifacts, title, picture):
     window = wait_window(d, title)
     focus(d, window)
     time.sleep(REFRESH_WAIT)
+    RUN["fit"].wait_filled(10)
     screenshot(name, os.path.join(artifacts, picture))
     return window
 
@@ -376,8 +423,8 @@ def logger_panels(d, name, artifacts, meter):
         raise RuntimeError("the historic download went on after its panel was closed")
     focus(d, module)
     close_to(d, module, "Zorvek1")
-    # The load curve by count: a few records from the first day of the current month.
-    ask_meter(meter, "filemode load_curve")
+    # The load curve by count: a few records from the first day of the current month, from
+    # the same meter that has just served the historic records.
     load_curve = open_panel(d, 1, "Load curve")
     press(d, "Tab")
     press(d, "space")  # By count: its fields and Download come alive
@@ -398,14 +445,49 @@ def logger_panels(d, name, artifacts, meter):
     close_to(d, load_curve, "Zorvek1")
 
 
+# The main panel's number and its TCP-port field, the control before its link switch.
+MAIN_PANEL, MAIN_TCP_PORT = 1, 5
+
+
+def back_to_switch(d):
+    """Puts the focus on the main panel's link switch, where each scenario starts: a click
+    in the TCP-port field, found through the fit report, then Tab."""
+    main_panel = wait_window(d, "Zorvek1")
+    focus(d, main_panel)
+    x, y, w, h = RUN["fit"].control_rect(MAIN_PANEL, MAIN_TCP_PORT)
+    scale = float(RUN["scale"] or 1)
+    click(d, main_panel, int((x + w / 2) * scale), int((y + h / 2) * scale))
+    press(d, "Tab")
+
+
+def every_panel(d, name, artifacts, meter):
+    """Every panel and child panel in one session, each scenario from the link switch."""
+    for scenario in (live_readings, reading_panels, configuration_panels, logger_panels):
+        if scenario != live_readings:
+            back_to_switch(d)
+        scenario(d, name, artifacts, meter)
+    main_panel = wait_window(d, "Zorvek1")
+    screenshot(name, os.path.join(artifacts, "main_panel.png"))
+    focus(d, main_panel)
+
+
 def main():
     program, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2]
     scenario = sys.argv[3] if len(sys.argv) > 3 else "first-start"
+    findings = f"fit_check_{scenario}.txt"
+    if scenario == "every-panel":
+        RUN.update(language=("1", "Español"), screen="1920x1080", scale="1.25")
+        artifacts = os.path.join(artifacts, "es_scaled")
     os.makedirs(artifacts, exist_ok=True)
     server, name, d = start_xvfb()
     work = tempfile.mkdtemp(prefix="zorvek1-e2e-")
+    report = os.path.join(work, "fit.json")
+    RUN["fit"] = fit_check.FitCheck(report)
     env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
-               ZORVEK1_SETTINGS=os.path.join(work, "settings.json"))
+               ZORVEK1_SETTINGS=os.path.join(work, "settings.json"), ZORVEK1_FIT_REPORT=report)
+    env.pop("QT_SCALE_FACTOR", None)
+    if RUN["scale"]:
+        env["QT_SCALE_FACTOR"] = RUN["scale"]
     procs = []
 
     def start():
@@ -417,7 +499,8 @@ def main():
         with_meter = {"live-readings": (live_readings, False),
                       "reading-panels": (reading_panels, False),
                       "configuration-panels": (configuration_panels, True),
-                      "logger-panels": (logger_panels, True)}
+                      "logger-panels": (logger_panels, True),
+                      "every-panel": (every_panel, True)}
         if scenario in with_meter:
             drive, control = with_meter[scenario]
             proc = against_meter(d, start, work,
@@ -426,7 +509,8 @@ def main():
             proc = first_start(d, name, artifacts, start)
         code = proc.wait(timeout=60)
         print(f"exit code {code}")
-        return 0 if code == 0 else 1
+        fitted = RUN["fit"].write(os.path.join(artifacts, findings))
+        return 0 if code == 0 and fitted else 1
     except Exception as error:
         print(f"e2e failed: {error}", file=sys.stderr)
         return 1

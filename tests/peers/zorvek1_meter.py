@@ -12,6 +12,17 @@ password) and function 20 (file records), on any of:
 
 --model zorvek3 serves the Zorvek3's map (zorvek3_register_map.py) instead.
 
+Function 20 serves the historic records (--file-mode historic, the default), the load curve
+(load_curve), or either (auto): both are records of file 4 whose requests differ only in
+what their fields mean, so in auto the meter serves the kind that the program's last
+logger read asks for: the basic configuration (2050-2071), which the historic download
+reads first, selects the historic records; the logger clock (288-291), which the load-curve
+download reads first, selects the load curve.
+
+--live-jitter makes the live readings (input registers 6-65) and the distortion values
+(528-545) wander a little around the map's values every second, as a real network's do,
+so an operator sees the panels refresh. Tests leave it off: they compare fixed values.
+
 A port of 0 takes a free one. After the listeners it prints "READY". Written by hand, not
 on a Modbus library, so that every fault can be produced exactly:
 
@@ -39,7 +50,7 @@ A request answered with an exception is not carried out. A fault is set with
 COUNT requests get the fault, then answers are normal again (no COUNT: until the next fault
 line); ARG "-" stands for none. Other lines: "set [input|holding] REG VALUE",
 "get [input|holding] REG" (without a space: where a write of function 16 would land),
-"filemode historic|load_curve", "requests" (requests received so far), "transactions"
+"filemode historic|load_curve|auto", "requests" (requests received so far), "transactions"
 (the Modbus TCP transaction identifiers received, in order), "functions"
 (requests answered so far by function, "FUNCTIONS 3=2 16=5"), "writes" (the writes of
 functions 5, 6 and 16 in order, "WRITES 16@2052x2 5@0x1"; the count of function 5 is the
@@ -53,6 +64,7 @@ Each line is answered by one line on standard output.
 import argparse
 import importlib
 import os
+import random
 import socket
 import struct
 import sys
@@ -64,6 +76,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import zorvek1_register_map as register_map  # noqa: E402
 
 GARBAGE = b"\x7e\x21" * 8
+
+# Input-register reads (first, count) that come before a logger download, and the records
+# that download fetches next.
+LOGGER_READS = {(2050, 22): "historic", (288, 4): "load_curve"}
+
+# The wandering of --live-jitter: float readings (first register, count) and unsigned
+# 16-bit values, and how far each strays from the map's value (a fraction of it).
+JITTER_FLOATS = (6, 30)
+JITTER_WORDS = (528, 18)
+JITTER_SPREAD = 0.004
 
 
 def crc16(data):
@@ -92,6 +114,7 @@ class Meter:
         self.unit = unit
         self.strict = strict
         self.file_mode = file_mode
+        self.logger_read = "historic"  # the kind of records the last logger read asks for
         self.stores = register_map.build_stores()
         self.coils = {}
         self.lock = threading.Lock()
@@ -191,6 +214,8 @@ class Meter:
             raise ModbusException(3)
         if first + count > 0x10000:
             raise ModbusException(2)
+        if space == register_map.INPUT:
+            self.logger_read = LOGGER_READS.get((first, count), self.logger_read)
         words = [self._register(space, first + i) for i in range(count)]
         return bytes([2 * count]) + struct.pack(f">{count}H", *words)
 
@@ -253,8 +278,8 @@ class Meter:
         if byte_count != 7 or data[1] != 6:
             raise ModbusException(3)
         file_number, record, length = struct.unpack(">HHH", data[2:8])
-        words = register_map.file_record(self.stores, file_number, record, length,
-                                         self.file_mode)
+        mode = self.logger_read if self.file_mode == "auto" else self.file_mode
+        words = register_map.file_record(self.stores, file_number, record, length, mode)
         if words is None:
             raise ModbusException(2)
         body = struct.pack(f">{len(words)}H", *words)
@@ -454,6 +479,27 @@ def open_pty(meter):
     return path, (master, slave)
 
 
+def wander(meter, seconds=1.0):
+    """Moves the live values a little around the map's values, once every `seconds`."""
+    store = meter.stores[register_map.INPUT]
+    first, count = JITTER_FLOATS
+    floats = [struct.unpack(">f", struct.pack(">HH", store.get(first + 2 * i, 0),
+                                              store.get(first + 2 * i + 1, 0)))[0]
+              for i in range(count)]
+    word_first, word_count = JITTER_WORDS
+    words = [store.get(word_first + i, 0) for i in range(word_count)]
+    while True:
+        time.sleep(seconds)
+        with meter.lock:
+            for i, value in enumerate(floats):
+                moved = value * (1 + random.uniform(-JITTER_SPREAD, JITTER_SPREAD))
+                high, low = struct.unpack(">HH", struct.pack(">f", moved))
+                store[first + 2 * i], store[first + 2 * i + 1] = high, low
+            for i, value in enumerate(words):
+                moved = round(value * (1 + random.uniform(-JITTER_SPREAD, JITTER_SPREAD)))
+                store[word_first + i] = max(0, min(0xFFFF, moved))
+
+
 def parse_fault(text):
     name, _, arg = text.partition(":")
     return name, (arg or None)
@@ -535,7 +581,10 @@ def main():
     parser.add_argument("--unit", type=int, default=1, help="Modbus address (default 1)")
     parser.add_argument("--strict-map", action="store_true",
                         help="exception 2 for registers the map does not hold")
-    parser.add_argument("--file-mode", default="historic", choices=["historic", "load_curve"])
+    parser.add_argument("--file-mode", default="historic",
+                        choices=["historic", "load_curve", "auto"])
+    parser.add_argument("--live-jitter", action="store_true",
+                        help="live readings wander a little every second")
     parser.add_argument("--fault", default="none", metavar="NAME[:ARG]")
     parser.add_argument("--no-control", action="store_true",
                         help="ignore standard input; run until killed")
@@ -546,6 +595,8 @@ def main():
 
     meter = Meter(args.unit, args.strict_map, args.file_mode)
     meter.set_fault(*parse_fault(args.fault))
+    if args.live_jitter:
+        threading.Thread(target=wander, args=(meter,), daemon=True).start()
     keep = []
     if args.rtu_pty:
         path, fds = open_pty(meter)
