@@ -3,8 +3,9 @@
 
     ftp_server.py ROOT USER PASSWORD [--no-rename-over] [--throttle BYTES_PER_SECOND]
 
-Serves ROOT on 127.0.0.1 at a free port to one user. It does not call itself a UNIX
-system, so a client that is not told to send binary sends ASCII. With --no-rename-over it
+Serves ROOT on 127.0.0.1 at a free port to one user. It calls itself a Windows system
+and keeps and sends files as they are in either type, so only a client that asks for
+binary moves an archive unchanged. With --no-rename-over it
 refuses to rename onto an existing name, as some servers do; with --throttle its data
 connections carry at most that many bytes a second each way. Prints "TCP <port>", then
 "READY", and serves until standard input ends.
@@ -37,6 +38,10 @@ class DataHandler(ThrottledDTPHandler):
         self.stalls = stalling.is_set()
         self.moved = 0
         self.stalled = False
+
+    def enable_receiving(self, type, cmd):
+        # A text upload is kept as it arrives, line ends and all, as a Windows server does.
+        super().enable_receiving("i", cmd)
 
     def _count(self, moved):
         self.moved += moved
@@ -73,6 +78,15 @@ def main():
     class Handler(FTPHandler):
         def ftp_SYST(self, line):
             self.respond("215 Windows_NT")
+
+        def ftp_RETR(self, file, *args, **kwargs):
+            # Files are sent as they are stored, whatever the type.
+            kept = self._current_type
+            self._current_type = "i"
+            try:
+                return super().ftp_RETR(file, *args, **kwargs)
+            finally:
+                self._current_type = kept
 
         def ftp_RNTO(self, path):
             if no_rename_over and os.path.exists(path):

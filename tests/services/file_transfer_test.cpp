@@ -179,12 +179,12 @@ TEST_F(FileTransfer, AStalledFetchEndsAndLeavesTheDatabase) {
 
 TEST_F(FileTransfer, FetchesAndPutsTheDatabaseInPlace) {
   StartServer();
-  MakeArchive(server_ + "/a.b.zip", "a.b.mdb", "fetched contents");
+  MakeArchive(server_ + "/a.b.zip", "a.b.mdb", BinaryContents(7));
   Write(folder_ + "/a.b.mdb", "local contents");
 
   EXPECT_EQ(Transfer(0, "a.b.mdb", ""), FTP_HECHO) << LastMessage();
-  EXPECT_EQ(Read(folder_ + "/a.b.mdb"), "fetched contents");
-  EXPECT_TRUE(fs::exists(folder_ + "/a.b.zip"));
+  EXPECT_EQ(Read(folder_ + "/a.b.mdb"), BinaryContents(7));
+  EXPECT_EQ(Read(folder_ + "/a.b.zip"), Read(server_ + "/a.b.zip"));
   for (const auto &name : Names(folder_)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
   for (const auto &name : Names(folder_)) EXPECT_NE(name.rfind(".zorvek1", 0), 0u) << name;
 }
