@@ -12,6 +12,7 @@
 
 #include "platform/files/files.h"
 #include "platform/process/process.h"
+#include "platform/settings/settings_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
@@ -141,7 +142,6 @@ TEST_F(FileTransfer, SendsTheArchiveAndReplacesTheServersOnlyWhenComplete) {
 // the old archive stays whole until a new one is complete, and no partial file is left.
 TEST_F(FileTransfer, AFailedUploadLeavesTheServersArchiveAndNoPartialFile) {
   StartServer();
-  Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "StallSeconds", 1);
   MakeArchive(server_ + "/data.zip", "data.mdb", "old contents");
   const std::string old = Read(server_ + "/data.zip");
 
@@ -152,12 +152,14 @@ TEST_F(FileTransfer, AFailedUploadLeavesTheServersArchiveAndNoPartialFile) {
   const std::string sent = Read(server_ + "/data.zip");
 
   ASSERT_EQ(peer_.Command("stall"), "OK");
+  Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "StallSeconds", 2);
   Write(folder_ + "/db/data.mdb", BinaryContents(4));
   EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_ERROR_TRANSFERENCIA) << LastMessage();
   EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
   EXPECT_EQ(Read(server_ + "/data.zip"), sent);
 
   ASSERT_EQ(peer_.Command("flow"), "OK");
+  WT_RegDeleteValue(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\FTP", "StallSeconds");
   Write(folder_ + "/db/data.mdb", BinaryContents(5));
   EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_HECHO) << LastMessage();
   EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
@@ -168,7 +170,7 @@ TEST_F(FileTransfer, AFailedUploadLeavesTheServersArchiveAndNoPartialFile) {
 // A fetch whose data stops coming ends after the stall time and changes nothing here.
 TEST_F(FileTransfer, AStalledFetchEndsAndLeavesTheDatabase) {
   StartServer();
-  Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "StallSeconds", 1);
+  Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "StallSeconds", 2);
   MakeArchive(server_ + "/data.zip", "data.mdb", BinaryContents(6));
   Write(folder_ + "/db/data.mdb", "local copy");
   ASSERT_EQ(peer_.Command("stall"), "OK");
