@@ -25,6 +25,43 @@ bool SameText(const char *a, const char *b) {
 
 bool Failed(const char *hash) { return hash == nullptr || hash[0] == '*'; }
 
+// The setting this library writes for every new hash: "$y$", then the yescrypt parameters
+// (flavour, log2 N, r), then "$" and the salt.
+std::string_view OwnSetting(char (&salt)[CRYPT_GENSALT_OUTPUT_SIZE]) {
+  if (!crypt_gensalt_rn(kYescryptPrefix.data(), 0, nullptr, 0, salt, sizeof salt)) return {};
+  return salt;
+}
+
+// The parameter text between "$y$" and the salt's "$".
+std::string_view Parameters(std::string_view hash) {
+  if (hash.substr(0, kYescryptPrefix.size()) != kYescryptPrefix) return {};
+  hash.remove_prefix(kYescryptPrefix.size());
+  const std::size_t end = hash.find('$');
+  return end == std::string_view::npos ? std::string_view{} : hash.substr(0, end);
+}
+
+int Digit64(char c) {
+  static constexpr std::string_view kDigits =
+      "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const std::size_t at = kDigits.find(c);
+  return at == std::string_view::npos ? 64 : static_cast<int>(at);
+}
+
+// A stored hash costs no more time and memory than the hashes written here: the same
+// flavour, N and r no larger, and none of the further parameters (p, t, g, ROM) that only
+// add work. Anything else would let an edited value hold the interface for seconds and
+// take gigabytes at every check.
+bool AffordableCost(std::string_view stored) {
+  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  const std::string_view own = Parameters(OwnSetting(salt));
+  const std::string_view theirs = Parameters(stored);
+  // Each of the three is one base-64 digit below 47 (longer values take more digits).
+  if (own.size() != 3 || theirs.size() != 3 || theirs[0] != own[0]) return false;
+  for (std::size_t i = 1; i < 3; ++i)
+    if (Digit64(theirs[i]) >= 47 || Digit64(theirs[i]) > Digit64(own[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 void WipeSecret(void *data, std::size_t size) {
@@ -45,7 +82,8 @@ int HashPassword(const char *password, char *out, std::size_t size) {
 }
 
 int CheckPassword(const char *password, const char *stored) {
-  if (!password || !stored || std::string_view(stored).substr(0, 3) != kYescryptPrefix)
+  if (!password || !stored || std::string_view(stored).substr(0, 3) != kYescryptPrefix ||
+      !AffordableCost(stored))
     return HASH_UNREADABLE;
   auto area = std::make_unique<CryptArea>();
   const char *hash = crypt_r(password, stored, &area->data);

@@ -8,7 +8,8 @@ enum PasswordHashResult : int {
   HASH_MATCH = 1,
   HASH_NO_MATCH = 0,
   HASH_FAILED = -1,      // no salt or no hash could be made
-  HASH_UNREADABLE = -2,  // the stored text is not a hash this library makes
+  HASH_UNREADABLE = -2,  // the stored text is not a hash this library makes, or it would
+                         // cost more time or memory to check than the hashes it makes
 };
 
 // Writes the hash text of `password` into out (at most size bytes with the NUL).

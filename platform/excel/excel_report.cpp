@@ -12,6 +12,7 @@
 
 #include "platform/excel/desktop_places.h"
 #include "platform/excel/sheet_cells.h"
+#include "platform/files/exclusive_create.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_table_rows.h"
 
@@ -82,8 +83,8 @@ std::string Candidate(const std::string &folder, const std::string &name, int co
 }
 
 // Writes into a temporary file of the folder, then gives it its name: a workbook's own
-// file is replaced in one step; a first save takes the first free name, and link() fails
-// on a name that exists, so no earlier file is ever replaced, even by a race.
+// file is replaced in one step; a first save takes the first free name, and no earlier
+// file is ever replaced, even by a race, on any file system.
 int SaveInto(Workbook &book, const std::string &name) {
   const std::string folder = excel::DocumentsFolder();
   if (!excel::FolderUsable(folder)) return EXCELRPT_NO_FOLDER;
@@ -96,17 +97,10 @@ int SaveInto(Workbook &book, const std::string &name) {
     if (!book.path.empty() && name == book.savedName) {
       if (std::rename(temporary.c_str(), book.path.c_str()) != 0) status = EXCELRPT_WRITE_FAILED;
     } else {
-      status = EXCELRPT_WRITE_FAILED;
-      for (int counter = 1; counter < 1000; ++counter) {
-        const std::string path = Candidate(folder, name, counter);
-        if (link(temporary.c_str(), path.c_str()) == 0) {
-          book.path = path;
-          book.savedName = name;
-          status = EXCELRPT_OK;
-          break;
-        }
-        if (errno != EEXIST) break;
-      }
+      const auto candidate = [&](int counter) { return Candidate(folder, name, counter); };
+      status = PlaceUnderFreeName(temporary, candidate, 999, &book.path) ? EXCELRPT_OK
+                                                                         : EXCELRPT_WRITE_FAILED;
+      if (status == EXCELRPT_OK) book.savedName = name;
     }
   }
   unlink(temporary.c_str());

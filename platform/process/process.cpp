@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -83,29 +84,43 @@ int RunProgram(const std::string &program, const std::vector<std::string> &argum
   if (in[1] >= 0) ::fcntl(in[1], F_SETFL, O_NONBLOCK);
   std::size_t written = 0;
   if (in[1] >= 0 && run->input->empty()) CloseFd(in[1]);
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<long>(run->timeoutSeconds * 1000));
-  bool timedOut = false;
+  using Clock = std::chrono::steady_clock;
+  const auto Seconds = [](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  const auto start = Clock::now();
+  auto lastProgress = start;
+  bool timedOut = false, stalled = false;
   while (out[0] >= 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+    const auto now = Clock::now();
+    auto left = Clock::duration::max();
+    if (run->timeoutSeconds > 0) left = start + Seconds(run->timeoutSeconds) - now;
+    if (run->stallSeconds > 0)
+      left = std::min(left, lastProgress + Seconds(run->stallSeconds) - now);
+    if (left <= Clock::duration::zero()) {
       timedOut = true;
+      stalled = run->stallSeconds > 0 && now - lastProgress >= Seconds(run->stallSeconds);
       break;
     }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        std::min<Clock::duration>(left, std::chrono::hours(1)));
     pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-    int n = ::poll(fds, in[1] >= 0 ? 2 : 1, static_cast<int>(left.count()));
+    int n = ::poll(fds, in[1] >= 0 ? 2 : 1, static_cast<int>(wait.count()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     if (in[1] >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t w = ::write(in[1], run->input->data() + written, run->input->size() - written);
-      if (w > 0) written += static_cast<std::size_t>(w);
+      if (w > 0) {
+        written += static_cast<std::size_t>(w);
+        lastProgress = Clock::now();
+      }
       if (w < 0 && errno != EAGAIN && errno != EINTR) written = run->input->size();
       if (written >= run->input->size()) CloseFd(in[1]);
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
       ssize_t r = ::read(out[0], buffer, sizeof buffer);
+      if (r > 0) lastProgress = Clock::now();
       if (r > 0 && run->output.size() < kOutputLimit) {
         run->output.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(r),
                                                          kOutputLimit - run->output.size()));
@@ -123,6 +138,7 @@ int RunProgram(const std::string &program, const std::vector<std::string> &argum
   while (sigtimedwait(&pipeSignal, nullptr, &none) == SIGPIPE) {
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (stalled) return PROGRAM_STALLED;
   if (timedOut || !WIFEXITED(status)) return PROGRAM_KILLED;
   return WEXITSTATUS(status);
 }

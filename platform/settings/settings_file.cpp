@@ -31,23 +31,61 @@ std::string Stamp() {
   return text;
 }
 
-bool ReadAll(const std::string &path, QByteArray *bytes, int *error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Anything bigger is no settings file of this program: a few hundred values take kilobytes.
+constexpr off_t kLargestSettingsFile = 16 * 1024 * 1024;
+
+enum class Opened { kRead, kFailed, kNotASettingsFile };
+
+// Reads a regular file of a sane size whole. A FIFO, a device (a link to /dev/zero), a
+// socket or a file that is too big, or grows too big while it is read, is not read at
+// all: it would block the start, or never end.
+Opened ReadAll(const std::string &path, QByteArray *bytes, int *error, std::string *why) {
+  // Non-blocking, so that opening a FIFO with no writer returns at once.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = errno;
-    return false;
+    return Opened::kFailed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    *error = errno;
+    ::close(fd);
+    return Opened::kFailed;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    *error = EISDIR;
+    ::close(fd);
+    return Opened::kFailed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *why = "it is not a regular file";
+    ::close(fd);
+    return Opened::kNotASettingsFile;
+  }
+  const std::string tooBig =
+      "it is larger than " + std::to_string(kLargestSettingsFile / (1024 * 1024)) + " MB";
+  if (info.st_size > kLargestSettingsFile) {
+    *why = tooBig;
+    ::close(fd);
+    return Opened::kNotASettingsFile;
   }
   char chunk[8192];
   for (;;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n > 0) {
       bytes->append(chunk, static_cast<qsizetype>(n));
+      if (bytes->size() > kLargestSettingsFile) {
+        *why = tooBig;
+        bytes->clear();
+        ::close(fd);
+        return Opened::kNotASettingsFile;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     *error = n < 0 ? errno : 0;
     ::close(fd);
-    return n == 0;
+    return n == 0 ? Opened::kRead : Opened::kFailed;
   }
 }
 
@@ -97,20 +135,28 @@ SettingsRead ReadSettingsFile(const std::string &path, QJsonObject *all, std::st
   *all = {};
   QByteArray bytes;
   int error = 0;
-  if (!ReadAll(path, &bytes, &error)) {
-    if (error == ENOENT) return SettingsRead::kMissing;
-    *reason = Reason(error);
-    return SettingsRead::kUnreadable;
+  std::string why;
+  switch (ReadAll(path, &bytes, &error, &why)) {
+    case Opened::kFailed:
+      if (error == ENOENT) return SettingsRead::kMissing;
+      *reason = Reason(error);
+      return SettingsRead::kUnreadable;
+    case Opened::kNotASettingsFile:
+      *reason = why;
+      break;
+    case Opened::kRead: {
+      QJsonParseError parse{};
+      QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+      if (parse.error == QJsonParseError::NoError && doc.isObject()) {
+        *all = doc.object();
+        return SettingsRead::kRead;
+      }
+      *reason = bytes.isEmpty()                           ? "the file is empty"
+                : parse.error != QJsonParseError::NoError ? parse.errorString().toStdString()
+                                                          : "the file holds no settings object";
+      break;
+    }
   }
-  QJsonParseError parse{};
-  QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
-  if (parse.error == QJsonParseError::NoError && doc.isObject()) {
-    *all = doc.object();
-    return SettingsRead::kRead;
-  }
-  *reason = bytes.isEmpty()                           ? "the file is empty"
-            : parse.error != QJsonParseError::NoError ? parse.errorString().toStdString()
-                                                      : "the file holds no settings object";
   const std::string aside = AsideName(path);
   if (::rename(path.c_str(), aside.c_str()) != 0) {
     // Left where it is, it must not be overwritten either.

@@ -8,13 +8,16 @@
 enum class SettingsRead {
   kRead,        // the file parsed as a settings object
   kMissing,     // there is no file yet
-  kMovedAside,  // it could not be parsed and was moved aside; defaults from here on
+  kMovedAside,  // it could not be parsed, or is no settings file, and was moved aside;
+                // defaults from here on
   kUnreadable,  // it exists but cannot be read; it is left alone and never overwritten
 };
 
 // Reads `path` into `*all`. A file that is empty, truncated, not an object or garbage is
 // renamed beside itself to "<name>.damaged-<yyyymmdd-hhmmss>" (`*movedTo`), and `*all` is
-// empty. `*reason` tells what went wrong for the other outcomes than kRead and kMissing.
+// empty; so is anything that is not a regular file of at most 16 MB (a FIFO, a device or
+// a link to one, a larger file), which is never read, so it can neither block nor run on. `*reason`
+// tells what went wrong for the other outcomes than kRead and kMissing.
 SettingsRead ReadSettingsFile(const std::string &path, QJsonObject *all, std::string *movedTo,
                               std::string *reason);
 

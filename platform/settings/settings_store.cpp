@@ -55,6 +55,13 @@ std::set<std::string> reported;
 // Files that exist but could not be read: never overwritten, so nothing in them is lost.
 std::set<std::string> unreadable;
 
+// Set when this run found its settings file damaged or unreadable, so the values it held
+// are unknown; cleared when a readable file is back. A file this run saved itself since
+// does not count: it holds defaults, not what was lost.
+std::string lostReason;
+struct stat ownSave {};
+bool ownSaveKnown = false;
+
 void Report(const std::string &text) {
   if (!reported.insert(text).second) return;
   std::fprintf(stderr, "zorvek1: %s\n", text.c_str());
@@ -74,16 +81,21 @@ QJsonObject Load() {
   switch (ReadSettingsFile(path, &all, &movedTo, &reason)) {
     case SettingsRead::kRead:
       unreadable.erase(path);
+      if (!ownSaveKnown || !SameFile(ownSave, now)) lostReason.clear();
       cache = {path, now, all, true};
       return all;
     case SettingsRead::kMissing:
       break;
     case SettingsRead::kMovedAside:
+      lostReason = "it could not be read (" + reason + ") and was moved to " + movedTo;
+      ownSaveKnown = false;
       Report("The settings file " + path + " could not be read (" + reason + "). It was moved to " +
              movedTo + "; the program goes on with default settings.");
       break;
     case SettingsRead::kUnreadable:
       unreadable.insert(path);
+      lostReason = "it cannot be read (" + reason + ")";
+      ownSaveKnown = false;
       Report("The settings file " + path + " cannot be read (" + reason +
              "). It is left as it is; settings changed now are not saved.");
       break;
@@ -96,7 +108,10 @@ bool Save(const QJsonObject &all) {
   std::string path = SettingsFilePath();
   if (unreadable.count(path)) return false;
   std::string reason;
-  if (WriteSettingsFile(path, all, &reason)) return true;
+  if (WriteSettingsFile(path, all, &reason)) {
+    if (!lostReason.empty()) ownSaveKnown = ::stat(path.c_str(), &ownSave) == 0;
+    return true;
+  }
   Report("The settings cannot be saved in " + path + " (" + reason + ").");
   return false;
 }
@@ -145,7 +160,18 @@ int WriteEntry(int root, const char *key, const char *value, const QJsonObject &
 void SetSettingsProblemReporter(SettingsProblemReporter report) { reporter = report; }
 
 std::string SettingsFilePath() { return chosenPath.empty() ? DefaultPath() : chosenPath; }
-void SetSettingsFilePath(const std::string &path) { chosenPath = path; }
+void SetSettingsFilePath(const std::string &path) {
+  chosenPath = path;
+  lostReason.clear();
+  ownSaveKnown = false;
+}
+
+bool SettingsLostThisRun(std::string *why) {
+  Load();  // a readable file put back since is seen at once
+  if (why)
+    *why = lostReason.empty() ? "" : "The settings file " + SettingsFilePath() + " " + lostReason;
+  return !lostReason.empty();
+}
 
 int WT_RegReadString(int root, const char *key, const char *value, char *buf, std::size_t bufSize,
                      std::size_t *realSize) {

@@ -36,6 +36,12 @@ int WT_RegDeleteValue(int root, const char *key, const char *value);
 using SettingsProblemReporter = void (*)(const char *text);
 void SetSettingsProblemReporter(SettingsProblemReporter reporter);
 
+// True while the settings this run started with are unknown: the file was found damaged
+// (and moved aside) or unreadable, and no readable file has taken its place since; a
+// file this run saved itself after the loss does not count. *why, when given, tells what
+// happened, for the operator.
+bool SettingsLostThisRun(std::string *why);
+
 // The file in use (for messages and tests), and a way to point the store elsewhere.
 std::string SettingsFilePath();
 void SetSettingsFilePath(const std::string &path);

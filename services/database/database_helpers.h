@@ -3,8 +3,9 @@
 // tests, deletions, the next free number of a numbering column and a table picker.
 //
 // Table and column names must be plain identifiers ([A-Za-z0-9_]); the modifier is "",
-// "DISTINCT" or "ALL"; a condition is "" or a WHERE clause whose every value is a '?'
-// with its value in `parametros`, never pasted into the text. Anything else is refused.
+// "DISTINCT" or "ALL"; a condition is "" or "WHERE" and column comparisons joined by AND
+// or OR, each value a '?' with its value in `parametros`, never pasted into the text
+// ("WHERE code > ? AND name = ?"). Anything else is refused.
 #pragma once
 
 #include "platform/odbc/odbc.h"

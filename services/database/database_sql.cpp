@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 bool Quorin_DB_Identificador(const char *nombre) {
   if (!nombre || !*nombre || std::strlen(nombre) > 127) return false;
@@ -21,18 +23,75 @@ bool Quorin_DB_Modificador(const char *modificador) {
          strcasecmp(modificador, "ALL") == 0;
 }
 
+namespace {
+
+// Reads the condition's words: names, comparison signs and the parameter mark, each
+// after any blanks. Anything else ends the walk.
+class Palabras {
+ public:
+  explicit Palabras(const char *texto) : c_(texto) {}
+
+  bool Fin() {
+    Blancos();
+    return *c_ == '\0';
+  }
+  // A name: a letter or underscore, then letters, digits and underscores.
+  bool Nombre(std::string *nombre) {
+    Blancos();
+    if (!std::isalpha(static_cast<unsigned char>(*c_)) && *c_ != '_') return false;
+    const char *inicio = c_;
+    while (std::isalnum(static_cast<unsigned char>(*c_)) || *c_ == '_') ++c_;
+    nombre->assign(inicio, c_);
+    return true;
+  }
+  bool Palabra(const char *palabra) {
+    const char *antes = c_;
+    std::string nombre;
+    if (Nombre(&nombre) && strcasecmp(nombre.c_str(), palabra) == 0) return true;
+    c_ = antes;
+    return false;
+  }
+  bool Comparacion() {
+    Blancos();
+    for (const char *signo : {"<=", ">=", "<>", "!=", "=", "<", ">"}) {
+      if (std::strncmp(c_, signo, std::strlen(signo)) == 0) {
+        c_ += std::strlen(signo);
+        return true;
+      }
+    }
+    return Palabra("LIKE");
+  }
+  bool Marca() {
+    Blancos();
+    if (*c_ != '?') return false;
+    ++c_;
+    return true;
+  }
+
+ private:
+  void Blancos() {
+    while (*c_ == ' ' || *c_ == '\t') ++c_;
+  }
+  const char *c_;
+};
+
+}  // namespace
+
 bool Quorin_DB_Condicion(const char *condicion, int num_parametros) {
   if (!condicion || num_parametros < 0) return false;
-  if (!*condicion) return num_parametros == 0;
-  if (strncasecmp(condicion, "WHERE", 5) != 0 || (condicion[5] != ' ' && condicion[5] != '\t'))
-    return false;
+  Palabras p(condicion);
+  if (p.Fin()) return num_parametros == 0;
+  if (!p.Palabra("WHERE")) return false;
   int marcas = 0;
-  for (const char *c = condicion; *c; ++c) {
-    if (*c == '\'' || *c == '"' || *c == ';' || *c == '\\' || *c == '`') return false;
-    if ((c[0] == '-' && c[1] == '-') || (c[0] == '/' && c[1] == '*')) return false;
-    if (*c == '?') ++marcas;
-  }
-  return marcas == num_parametros;
+  do {
+    std::string columna;
+    if (!p.Nombre(&columna) || !Quorin_DB_Identificador(columna.c_str()) || !p.Comparacion() ||
+        !p.Marca())
+      return false;
+    ++marcas;
+    if (p.Fin()) return marcas == num_parametros;
+  } while (p.Palabra("AND") || p.Palabra("OR"));
+  return false;
 }
 
 bool Quorin_DB_Formar(char (&sentencia)[kSentenciaMax], const char *formato, ...) {

@@ -10,8 +10,10 @@ inline constexpr std::size_t kSentenciaMax = 350;
 bool Quorin_DB_Identificador(const char *nombre);
 // "", "DISTINCT" or "ALL", in any letter case.
 bool Quorin_DB_Modificador(const char *modificador);
-// "" with no parameters, or "WHERE ..." with exactly one '?' per parameter and no quote,
-// statement separator or comment of its own.
+// "" with no parameters, or "WHERE" and column comparisons joined by AND or OR, each a
+// column name, one of = <> != < <= > >= LIKE, and a '?' whose value is the next parameter:
+// "WHERE code > ? AND name LIKE ?". Nothing else: no value, function, parenthesis, quote,
+// comment, separator or further clause of its own.
 bool Quorin_DB_Condicion(const char *condicion, int num_parametros);
 // printf into a statement buffer; false when the text would not stay below kSentenciaMax.
 bool Quorin_DB_Formar(char (&sentencia)[kSentenciaMax], const char *formato, ...)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/crypt/password_hash.h"
 #include "platform/settings/settings_store.h"
@@ -16,6 +17,9 @@ constexpr const char *kValueName = "Main";
 
 int botonAceptar = 0;
 int botonSalir = 0;
+// A password set in this run is known even while the settings it replaced are not: the
+// loss it was set after, as the settings store tells it.
+std::string perdidaSuperada;
 
 std::string ProgramKey() { return std::string("SOFTWARE\\") + nombre_programa; }
 
@@ -103,6 +107,28 @@ void AvisarIncorrecta() {
   MessagePopup(Texto(21), Texto(214));
 }
 
+// With the settings of this run unknown, a password may have been set in what was lost:
+// every check fails, and says why, until a readable file is back or a new one is set.
+bool Perdidos(std::string *motivo) {
+  return SettingsLostThisRun(motivo) && *motivo != perdidaSuperada;
+}
+
+bool AjustesPerdidos() {
+  std::string motivo;
+  if (!Perdidos(&motivo)) return false;
+  SetMouseCursor(VAL_DEFAULT_CURSOR);
+  MessagePopup(Texto(21),
+               (motivo + ".\nA password may have been kept in it: no password can be checked "
+                         "until the settings file can be read again or a new password is set.")
+                   .c_str());
+  return true;
+}
+
+bool SinAjustes() {
+  std::string motivo;
+  return Perdidos(&motivo);
+}
+
 }  // namespace
 
 int BuildPASSWORD(int panel_padre) {
@@ -125,6 +151,7 @@ int BuildPASSWORD(int panel_padre) {
 }
 
 int Quorin_GEN_Existe_Password() {
+  if (SinAjustes()) return 1;
   char guardada[kStoredSize];
   Guardada estado = LeerGuardada(guardada);
   WipeSecret(guardada, sizeof guardada);
@@ -132,6 +159,7 @@ int Quorin_GEN_Existe_Password() {
 }
 
 int Quorin_GEN_Verificar_Password() {
+  if (AjustesPerdidos()) return -1;
   if (!Quorin_GEN_Existe_Password()) return 0;
   const int etiquetas[] = {211};
   Entradas e;
@@ -145,6 +173,7 @@ int Quorin_GEN_Verificar_Password() {
 }
 
 int Quorin_GEN_Eliminar_Password() {
+  if (AjustesPerdidos()) return -1;
   if (!Quorin_GEN_Existe_Password()) return 0;
   const int etiquetas[] = {211};
   Entradas e;
@@ -160,7 +189,9 @@ int Quorin_GEN_Eliminar_Password() {
 }
 
 int Quorin_GEN_Annadir_Password() {
-  if (Quorin_GEN_Existe_Password()) return -1;
+  std::string perdida;
+  const bool perdidos = Perdidos(&perdida);
+  if (!perdidos && Quorin_GEN_Existe_Password()) return -1;
   const int etiquetas[] = {211, 212};
   Entradas e;
   if (PedirPasswords(etiquetas, 2, true, &e) != Respuesta::Aceptada) return 0;
@@ -170,11 +201,13 @@ int Quorin_GEN_Annadir_Password() {
   }
   SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
   bool guardado = GuardarHash(e.texto[0]);
+  if (guardado && perdidos) perdidaSuperada = perdida;
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   return guardado ? 1 : 0;
 }
 
 int Quorin_GEN_Modificar_Password() {
+  if (AjustesPerdidos()) return -1;
   if (!Quorin_GEN_Existe_Password()) return 0;
   const int etiquetas[] = {211, 213, 212};
   Entradas e;

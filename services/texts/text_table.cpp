@@ -76,13 +76,20 @@ char **Quorin_AsignarIdioma() {
   int n = StoredLanguageNumber();
   if (n < 1 || n > sections) {
     if (Quorin_SeleccionarIdioma(&n) == -1) return nullptr;
-    StoreLanguageNumber(n);
+    // A file without sections leaves the dialog empty, and its OK gives no language: the
+    // stored choice is replaced only by one the file holds.
+    if (n >= 1 && n <= sections) StoreLanguageNumber(n);
   }
   char **table = nullptr;
   switch (BuildTableFromFile(n, &table)) {
-    case TableLoad::kOk: return table;
-    case TableLoad::kSectionMissing: ShowSectionNotFound(); return nullptr;
-    case TableLoad::kNoMemory: ShowNotEnoughMemory(); return nullptr;
+    case TableLoad::kOk:
+      return table;
+    case TableLoad::kSectionMissing:
+      ShowSectionNotFound();
+      return nullptr;
+    case TableLoad::kNoMemory:
+      ShowNotEnoughMemory();
+      return nullptr;
   }
   return nullptr;
 }

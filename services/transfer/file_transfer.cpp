@@ -1,8 +1,10 @@
 #include "services/transfer/file_transfer.h"
 
+#include <arpa/inet.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +22,8 @@ namespace {
 constexpr const char *kTitulo = "FTP Service";
 constexpr const char *kScriptAntiguo = "script.ftp";
 constexpr const char *kParcial = ".part";
-constexpr double kEsperaPrograma = 120.0;
+// The client prints a mark per block moved, which is how a slow line shows it is alive.
+constexpr const char *kBloqueMarca = "16384";
 
 // Names reach the FTP client's command lines and the archiver's arguments: no blank, quote,
 // line break or other character that either, or a command interpreter, reads specially,
@@ -39,13 +42,28 @@ bool NombreValido(const char *texto, bool carpeta) {
   return true;
 }
 
+// A host name (labels of letters, digits and inner hyphens, joined by dots) or an IP
+// address literal, and nothing else: the client reads a text with ':' or '/' as a URL to
+// fetch by itself, with a login and a target of its own choosing.
 bool ServidorValido(const std::string &servidor) {
-  if (servidor.empty() || servidor[0] == '-') return false;
-  for (char c : servidor) {
-    bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (!letra && c != '.' && c != '-' && c != ':') return false;
+  unsigned char direccion[sizeof(in6_addr)];
+  if (inet_pton(AF_INET, servidor.c_str(), direccion) == 1 ||
+      inet_pton(AF_INET6, servidor.c_str(), direccion) == 1)
+    return true;
+  if (servidor.empty() || servidor.size() > 253) return false;
+  std::size_t inicio = 0;
+  for (;;) {
+    std::size_t fin = servidor.find('.', inicio);
+    if (fin == std::string::npos) fin = servidor.size();
+    const std::string etiqueta = servidor.substr(inicio, fin - inicio);
+    if (etiqueta.empty() || etiqueta.size() > 63 || etiqueta.front() == '-' ||
+        etiqueta.back() == '-')
+      return false;
+    for (char c : etiqueta)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    if (fin == servidor.size()) return true;
+    inicio = fin + 1;
   }
-  return true;
 }
 
 // A line break would end the login line early and start a command of the text's choice.
@@ -60,6 +78,7 @@ bool SinControles(const std::string &texto) {
 struct Ajustes {
   std::string servidor, usuario, password;
   int puerto = kFtpDefaultPort;
+  int parada = kFtpDefaultStallSeconds;
   ~Ajustes() { WipeSecret(password.data(), password.size()); }
 };
 
@@ -77,6 +96,9 @@ bool LeerAjustes(Ajustes *a) {
   a->password = LeerTexto("Password");
   int puerto = 0;
   if (Quorin_GEN_Leer_int_REG(kFtpSettingsKey, "Port", &puerto) == 0) a->puerto = puerto;
+  int parada = 0;
+  if (Quorin_GEN_Leer_int_REG(kFtpSettingsKey, "StallSeconds", &parada) == 0 && parada > 0)
+    a->parada = parada;
   return ServidorValido(a->servidor) && !a->usuario.empty() && SinControles(a->usuario) &&
          SinControles(a->password) && a->puerto > 0 && a->puerto < 65536;
 }
@@ -93,18 +115,24 @@ std::string Literal(const std::string &texto) {
 }
 
 // One FTP session: log in, binary mode, the given commands, quit. The login travels only
-// through the pipe; the text is wiped after use. Returns the client's output.
+// through the pipe; the text is wiped after use. The session runs as long as it moves
+// data or talks, and ends after `parada` seconds without either. Returns the client's
+// output.
 std::string Sesion(const Ajustes &a, const std::string &carpeta,
                    const std::vector<std::string> &ordenes) {
-  std::string entrada = "user " + Literal(a.usuario) + " " + Literal(a.password) + "\nbinary\n";
+  std::string entrada = "user " + Literal(a.usuario) + " " + Literal(a.password) +
+                        "\nbinary\nhash " + kBloqueMarca + "\n";
   for (const auto &orden : ordenes) entrada += orden + "\n";
   entrada += "close\nquit\n";
   ProgramRun run;
   run.workingDirectory = carpeta;
   run.input = &entrada;
-  run.timeoutSeconds = kEsperaPrograma;
-  RunProgram(kFtpClient, {"-n", "-v", "-p", "-q", "30", a.servidor, std::to_string(a.puerto)},
-             &run);
+  run.timeoutSeconds = 0;
+  run.stallSeconds = a.parada;
+  RunProgram(
+      kFtpClient,
+      {"-n", "-v", "-p", "-q", std::to_string(a.parada), a.servidor, std::to_string(a.puerto)},
+      &run);
   WipeSecret(entrada.data(), entrada.size());
   return run.output;
 }
@@ -138,10 +166,13 @@ bool Renombrado(const std::string &salida) {
   return listo != std::string::npos && Respuesta(salida, "250", listo) != std::string::npos;
 }
 
-int Archivador(const std::string &carpeta, const std::vector<std::string> &argumentos) {
+// 7za reports its progress while it works; it runs as long as it does.
+int Archivador(const Ajustes &a, const std::string &carpeta, std::vector<std::string> argumentos) {
+  argumentos.insert(argumentos.begin() + 1, "-bsp1");
   ProgramRun run;
   run.workingDirectory = carpeta;
-  run.timeoutSeconds = kEsperaPrograma;
+  run.timeoutSeconds = 0;
+  run.stallSeconds = a.parada;
   return RunProgram(kArchiver, argumentos, &run);
 }
 
@@ -154,26 +185,30 @@ int Enviar(const Ajustes &a, const std::string &local, const std::string &archiv
            const std::string &zip) {
   if (!FileExists(JoinPath(local, archivo), nullptr))
     return Informar(FTP_ERROR_ARCHIVO, "The database file was not found.");
-  if (Archivador(local, {"a", "-tzip", "-y", zip, archivo}) != 0)
+  if (Archivador(a, local, {"a", "-tzip", "-y", zip, archivo}) != 0)
     return Informar(FTP_ERROR_ARCHIVO, "The database file could not be packed.");
-  // The server's archive is replaced only once the new one is there in full.
+  // The server's archive is replaced only once the new one is there in full; a partial
+  // upload is removed again.
   const std::string parcial = zip + kParcial;
+  const auto fallo = [&](int resultado, const char *texto) {
+    Sesion(a, local, {"delete " + parcial});
+    return Informar(resultado, texto);
+  };
   std::string salida = Sesion(a, local, {"put " + zip + " " + parcial});
   if (!Conectado(salida))
     return Informar(FTP_ERROR_CONEXION,
                     "No connection to the FTP server, or the login was refused.");
   if (!Transferido(salida))
-    return Informar(FTP_ERROR_TRANSFERENCIA, "The FTP server did not take the archive.");
+    return fallo(FTP_ERROR_TRANSFERENCIA, "The FTP server did not take the archive.");
   salida = Sesion(a, local, {"rename " + parcial + " " + zip});
   if (Conectado(salida) && !Renombrado(salida)) {
     // Servers that rename onto no existing name need the old archive out of the way.
     salida = Sesion(a, local, {"delete " + zip, "rename " + parcial + " " + zip});
   }
   if (!Conectado(salida))
-    return Informar(FTP_ERROR_CONEXION,
-                    "No connection to the FTP server, or the login was refused.");
+    return fallo(FTP_ERROR_CONEXION, "No connection to the FTP server, or the login was refused.");
   if (!Renombrado(salida))
-    return Informar(FTP_ERROR_TRANSFERENCIA, "The FTP server did not take the archive.");
+    return fallo(FTP_ERROR_TRANSFERENCIA, "The FTP server did not take the archive.");
   return Informar(FTP_HECHO, "The database has been sent.");
 }
 
@@ -201,7 +236,7 @@ int Recibir(const Ajustes &a, const std::string &local, const std::string &archi
   const std::string carpetaTemporal = temporal.data();
   const std::string desempaquetado = JoinPath(carpetaTemporal, archivo);
   hecho = hecho &&
-          Archivador(local,
+          Archivador(a, local,
                      {"e", "-tzip", "-y", "-aoa", "-o" + carpetaTemporal, parcial, archivo}) == 0 &&
           FileExists(desempaquetado, nullptr) &&
           std::rename(desempaquetado.c_str(), JoinPath(local, archivo).c_str()) == 0;

@@ -4,10 +4,13 @@
 // or its argument list.
 #pragma once
 
-// Settings under SOFTWARE\Zorvek1\FTP: `Host`, `User`, `Password` (texts) and `Port` (a
-// number, 21 without it). None has a built-in value.
+// Settings under SOFTWARE\Zorvek1\FTP: `Host`, `User`, `Password` (texts), `Port` (a
+// number, 21 without it) and `StallSeconds` (a number: a transfer, or the packing, that
+// makes no progress for that long is ended; 180 without it). The first three have no
+// built-in value.
 inline constexpr const char *kFtpSettingsKey = "FTP";
 inline constexpr int kFtpDefaultPort = 21;
+inline constexpr int kFtpDefaultStallSeconds = 180;
 inline constexpr const char *kArchiver = "/usr/bin/7za";
 inline constexpr const char *kFtpClient = "/usr/bin/ftp";
 

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -221,6 +223,80 @@ TEST_F(DamagedSettings, TheFileNeverExistsWithAnotherModeThanOwnerOnly) {
   watcher.join();
   umask(previousMask);
   EXPECT_EQ(modes, std::set<unsigned>{0600});
+}
+
+}  // namespace
+
+namespace {
+
+// Things at the settings file's place that are no settings file: each would block the
+// start or never end if it were read. Each is moved aside as it is, like a damaged file.
+struct NotAFile {
+  const char *name;
+  void (*make)(const std::string &path);
+  bool (*kept)(const std::string &aside);  // the moved thing is still what it was
+};
+
+void PrintTo(const NotAFile &c, std::ostream *os) { *os << c.name; }
+
+class NotASettingsFile : public DamagedSettings, public ::testing::WithParamInterface<NotAFile> {};
+
+// A settings object that parses, behind 17 MB of blanks.
+constexpr std::uintmax_t kHugeSize = 17u * 1024 * 1024;
+void MakeHuge(const std::string &path) {
+  const std::string object =
+      R"({"HKLM\\SOFTWARE\\Zorvek1\\Language": {"Language": {"type": "string", "value": "4"}}})";
+  std::ofstream(path, std::ios::binary) << std::string(kHugeSize - object.size(), ' ') << object;
+}
+
+TEST_P(NotASettingsFile, IsNeitherReadNorLostAndTheStartGoesOn) {
+  GetParam().make(path_);
+  char text[64];
+  EXPECT_EQ(WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", text,
+                             sizeof text, nullptr),
+            REG_ERR_NO_KEY);
+  const auto aside = Beside(path_, ".damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(GetParam().kept(aside[0]));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(aside[0]), std::string::npos) << reports[0];
+  std::string why;
+  EXPECT_TRUE(SettingsLostThisRun(&why));
+  EXPECT_NE(why.find(aside[0]), std::string::npos) << why;
+
+  // The program's own defaults may be saved; the settings stay lost all the same.
+  EXPECT_EQ(WT_RegWriteString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", "2"), 0);
+  EXPECT_TRUE(SettingsLostThisRun(nullptr));
+  EXPECT_TRUE(GetParam().kept(aside[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, NotASettingsFile,
+    ::testing::Values(NotAFile{"link_to_dev_zero",
+                               [](const std::string &p) { fs::create_symlink("/dev/zero", p); },
+                               [](const std::string &a) {
+                                 return fs::is_symlink(a) && fs::read_symlink(a) == "/dev/zero";
+                               }},
+                      NotAFile{"fifo",
+                               [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                               [](const std::string &a) { return fs::is_fifo(a); }},
+                      NotAFile{"huge", MakeHuge,
+                               [](const std::string &a) { return fs::file_size(a) == kHugeSize; }}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(DamagedSettings, ReadableSettingsPutBackEndTheLoss) {
+  { std::ofstream(path_) << R"({"HKLM\\SOFTWARE\\Zorvek1\\Language": {"Language": {"type")"; }
+  char text[8];
+  WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", text, sizeof text,
+                   nullptr);
+  EXPECT_TRUE(SettingsLostThisRun(nullptr));
+  ASSERT_EQ(WT_RegWriteString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", "2"), 0);
+  EXPECT_TRUE(SettingsLostThisRun(nullptr)) << "its own save holds defaults only";
+
+  // The operator puts a readable file back.
+  fs::remove(path_);
+  { std::ofstream(path_) << R"({"HKLM\\SOFTWARE\\Zorvek1\\Ports": {}})"; }
+  EXPECT_FALSE(SettingsLostThisRun(nullptr));
 }
 
 }  // namespace

@@ -302,3 +302,92 @@ TEST_F(ConnectionCheck, FieldsWithSeparatorsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition is column comparisons joined by AND or OR, each value a parameter; nothing
+// else of a caller's text reaches a statement.
+class Conditions : public Database {
+ protected:
+  void SetUp() override {
+    Database::SetUp();
+    if (IsSkipped()) return;
+    Run("CREATE TABLE secret (pw TEXT)");
+    Run("INSERT INTO secret VALUES ('hunter2')");
+    Insert(1, "alpha", 10);
+    Insert(2, "beta", 20);
+    Insert(3, "gamma", 30);
+  }
+};
+
+TEST_F(Conditions, ComparisonsJoinedByAndOrRunWithTheirValuesBound) {
+  struct Case {
+    const char *condition;
+    std::vector<DBParam> values;
+    ListItems listed;
+  };
+  const Case cases[] = {
+      {"WHERE code > ?", {DBInteger(15)}, {{"beta", 0}, {"gamma", 0}}},
+      {"where code >= ? and name <> ?", {DBInteger(20), DBText("gamma")}, {{"beta", 0}}},
+      {"WHERE name LIKE ? OR id<=?", {DBText("g%"), DBInteger(1)}, {{"alpha", 0}, {"gamma", 0}}},
+      {"WHERE\tid = ? AND code < ? OR name != ?",
+       {DBInteger(2), DBInteger(25), DBText("alpha")},
+       {{"beta", 0}, {"gamma", 0}}},
+  };
+  for (const Case &c : cases) {
+    const int n = static_cast<int>(c.values.size());
+    EXPECT_EQ(Quorin_GEN_Inserta_Descripciones("", "name", 50, "items", c.condition, list_, ring_,
+                                               c.values.data(), n),
+              0)
+        << c.condition;
+    EXPECT_EQ(Items(), c.listed) << c.condition;
+    EXPECT_EQ(Quorin_GEN_Ver_condicion_en_dBase("items", c.condition, c.values.data(), n), -1)
+        << c.condition;
+  }
+  DBParam none[] = {DBInteger(99)};
+  EXPECT_EQ(Quorin_GEN_Ver_condicion_en_dBase("items", "WHERE code = ?", none, 1), 0);
+}
+
+TEST_F(Conditions, AnythingElseIsRefusedAndTouchesNothing) {
+  const char *const refused[] = {
+      "WHERE 0 UNION SELECT pw FROM secret",
+      "WHERE 1=1",
+      "WHERE id = 1",
+      "WHERE id = ? UNION SELECT pw FROM secret",
+      "WHERE id IN (SELECT rowid FROM secret) OR id = ?",
+      "WHERE (id = ?)",
+      "WHERE lower(name) = ?",
+      "WHERE id = ? OR 1 = ?",
+      "WHERE id = ? /* x */",
+      "WHERE id = ? --",
+      "WHERE id = ?; DELETE FROM secret",
+      "WHERE id = ? AND",
+      "WHERE id = ? id = ?",
+      "WHERE id ? ?",
+      "WHERE NOT id = ?",
+      "WHERE id = ? ORDER BY pw",
+      "WHERE name = `pw`",
+      "WHERE id = ?, ?",
+      "id = ?",
+  };
+  DBParam two[] = {DBInteger(2), DBInteger(2)};
+  for (const char *condition : refused) {
+    int marks = 0;
+    for (const char *c = condition; *c; ++c) marks += *c == '?';
+    EXPECT_EQ(Quorin_GEN_Inserta_Descripciones("", "name", 50, "items", condition, list_, ring_,
+                                               two, marks),
+              DB_ERR_ARGUMENT)
+        << condition;
+    EXPECT_TRUE(Items().empty()) << condition;
+    EXPECT_EQ(Quorin_GEN_Ver_condicion_en_dBase("items", condition, two, marks), 0) << condition;
+    EXPECT_EQ(Quorin_GEN_Borrar_elemento_de_dBase("items", condition, two, marks), DB_ERR_ARGUMENT)
+        << condition;
+  }
+  EXPECT_EQ(Rows(), 3);
+  // A condition whose marks and values differ in number is refused too.
+  EXPECT_EQ(Quorin_GEN_Borrar_elemento_de_dBase("items", "WHERE id = ? OR id = ?", two, 1),
+            DB_ERR_ARGUMENT);
+  EXPECT_EQ(Rows(), 3);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/files/files.h"
 #include "platform/process/process.h"
+#include "platform/settings/settings_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
@@ -104,16 +105,30 @@ class FileTransfer : public ProgramFolderTest {
   fs::path previousDir_;
 };
 
+// Bytes that any text-mode conversion changes: line ends of both kinds, and enough
+// scrambled bytes that the packed archive holds them too.
+std::string BinaryContents(unsigned seed) {
+  std::string bytes = "line\r\nline\nend\r";
+  for (unsigned i = 0, x = seed; i < 8192; ++i) {
+    x = x * 1103515245u + 12345u;
+    bytes += static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
 TEST_F(FileTransfer, SendsTheArchiveAndReplacesTheServersOnlyWhenComplete) {
   for (bool renameOver : {true, false}) {
     SCOPED_TRACE(renameOver ? "server renames over" : "server refuses to rename over");
     StartServer(renameOver);
     MakeArchive(server_ + "/data.zip", "data.mdb", "old contents");
-    Write(folder_ + "/db/data.mdb", "new contents\x01\x02\xff");
+    Write(folder_ + "/db/data.mdb", BinaryContents(renameOver ? 1 : 2));
     Write("script.ftp", "USER left\nsecret\n");
 
     EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_HECHO) << LastMessage();
-    EXPECT_EQ(Unpack(server_ + "/data.zip", "data.mdb"), "new contents\x01\x02\xff");
+    // The server does not call itself UNIX, so only the client's binary mode keeps the
+    // archive's bytes as they are.
+    EXPECT_EQ(Read(server_ + "/data.zip"), Read(folder_ + "/db/data.zip"));
+    EXPECT_EQ(Unpack(server_ + "/data.zip", "data.mdb"), BinaryContents(renameOver ? 1 : 2));
     EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
     EXPECT_FALSE(fs::exists("script.ftp"));
     ASSERT_EQ(UiTest_Popups().size(), 2u);
@@ -123,14 +138,55 @@ TEST_F(FileTransfer, SendsTheArchiveAndReplacesTheServersOnlyWhenComplete) {
   }
 }
 
+// The server's archive at each step of three uploads, the second of which dies on the way:
+// the old archive stays whole until a new one is complete, and no partial file is left.
+TEST_F(FileTransfer, AFailedUploadLeavesTheServersArchiveAndNoPartialFile) {
+  StartServer();
+  MakeArchive(server_ + "/data.zip", "data.mdb", "old contents");
+  const std::string old = Read(server_ + "/data.zip");
+
+  Write(folder_ + "/db/data.mdb", BinaryContents(3));
+  ASSERT_EQ(Transfer(1, "data.mdb", "db"), FTP_HECHO) << LastMessage();
+  EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
+  EXPECT_EQ(Unpack(server_ + "/data.zip", "data.mdb"), BinaryContents(3));
+  const std::string sent = Read(server_ + "/data.zip");
+
+  ASSERT_EQ(peer_.Command("stall"), "OK");
+  Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "StallSeconds", 2);
+  Write(folder_ + "/db/data.mdb", BinaryContents(4));
+  EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_ERROR_TRANSFERENCIA) << LastMessage();
+  EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
+  EXPECT_EQ(Read(server_ + "/data.zip"), sent);
+
+  ASSERT_EQ(peer_.Command("flow"), "OK");
+  WT_RegDeleteValue(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\FTP", "StallSeconds");
+  Write(folder_ + "/db/data.mdb", BinaryContents(5));
+  EXPECT_EQ(Transfer(1, "data.mdb", "db"), FTP_HECHO) << LastMessage();
+  EXPECT_EQ(Names(server_), std::vector<std::string>{"data.zip"});
+  EXPECT_EQ(Unpack(server_ + "/data.zip", "data.mdb"), BinaryContents(5));
+  EXPECT_NE(old, sent);
+}
+
+// A fetch whose data stops coming ends after the stall time and changes nothing here.
+TEST_F(FileTransfer, AStalledFetchEndsAndLeavesTheDatabase) {
+  StartServer();
+  Quorin_GEN_Escribir_int_REG(kFtpSettingsKey, "StallSeconds", 2);
+  MakeArchive(server_ + "/data.zip", "data.mdb", BinaryContents(6));
+  Write(folder_ + "/db/data.mdb", "local copy");
+  ASSERT_EQ(peer_.Command("stall"), "OK");
+  EXPECT_EQ(Transfer(0, "data.mdb", "db"), FTP_ERROR_TRANSFERENCIA) << LastMessage();
+  EXPECT_EQ(Read(folder_ + "/db/data.mdb"), "local copy");
+  EXPECT_EQ(Names(folder_ + "/db"), std::vector<std::string>{"data.mdb"});
+}
+
 TEST_F(FileTransfer, FetchesAndPutsTheDatabaseInPlace) {
   StartServer();
-  MakeArchive(server_ + "/a.b.zip", "a.b.mdb", "fetched contents");
+  MakeArchive(server_ + "/a.b.zip", "a.b.mdb", BinaryContents(7));
   Write(folder_ + "/a.b.mdb", "local contents");
 
   EXPECT_EQ(Transfer(0, "a.b.mdb", ""), FTP_HECHO) << LastMessage();
-  EXPECT_EQ(Read(folder_ + "/a.b.mdb"), "fetched contents");
-  EXPECT_TRUE(fs::exists(folder_ + "/a.b.zip"));
+  EXPECT_EQ(Read(folder_ + "/a.b.mdb"), BinaryContents(7));
+  EXPECT_EQ(Read(folder_ + "/a.b.zip"), Read(server_ + "/a.b.zip"));
   for (const auto &name : Names(folder_)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
   for (const auto &name : Names(folder_)) EXPECT_NE(name.rfind(".zorvek1", 0), 0u) << name;
 }
@@ -212,6 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"folder_option", "data.mdb", "-db", "127.0.0.1", "zk", "pw"},
         RefusedCase{"host_option", "data.mdb", "db", "-d", "zk", "pw"},
         RefusedCase{"host_empty", "data.mdb", "db", "", "zk", "pw"},
+        // The client would fetch such a host as a URL, logged in anonymously.
+        RefusedCase{"host_with_port", "data.mdb", "db", "127.0.0.1:21", "zk", "pw"},
+        RefusedCase{"host_url", "data.mdb", "db", "ftp://127.0.0.1/data.zip", "zk", "pw"},
+        RefusedCase{"host_path", "data.mdb", "db", "127.0.0.1/data.zip", "zk", "pw"},
+        RefusedCase{"host_user_at", "data.mdb", "db", "zk@127.0.0.1", "zk", "pw"},
+        RefusedCase{"host_empty_label", "data.mdb", "db", "files..example", "zk", "pw"},
+        RefusedCase{"host_label_hyphen", "data.mdb", "db", "files-.example", "zk", "pw"},
         RefusedCase{"user_line_break", "data.mdb", "db", "127.0.0.1", "zk\n!sh", "pw"},
         RefusedCase{"password_line_break", "data.mdb", "db", "127.0.0.1", "zk", "pw\nput x"},
         RefusedCase{"user_empty", "data.mdb", "db", "127.0.0.1", "", "pw"}),

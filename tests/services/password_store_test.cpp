@@ -2,6 +2,7 @@
 // simulated operator actions.
 #include "services/passwords/password_store.h"
 
+#include <crypt.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -186,13 +187,109 @@ TEST_F(PasswordStore, AnUnreadableValueFailsEveryCheck) {
 }
 
 TEST_F(PasswordStore, AFailedWriteIsAFailure) {
-  // A folder where the settings file should be: it cannot be written.
+  // A folder where the settings file should be: it can be neither read nor written, so
+  // whatever password it may hold stays unknown.
   std::string blocked = folder_ + "/blocked";
   std::filesystem::create_directories(blocked);
   SetSettingsFilePath(blocked);
   Answer({"pw", "pw"});
   EXPECT_EQ(Quorin_GEN_Annadir_Password(), 0);
-  EXPECT_EQ(Quorin_GEN_Existe_Password(), 0);
+  EXPECT_EQ(Quorin_GEN_Existe_Password(), 1);
+  EXPECT_EQ(Quorin_GEN_Verificar_Password(), -1);
+  EXPECT_EQ(UiTest_PendingActions(), 0) << "no dialog";
+}
+
+// The settings holding the password could not be read this run: whatever they held, no
+// check passes, and each says why, until they are readable again or a new password is set.
+class LostSettings : public PasswordStore {
+ protected:
+  // Keeps a copy of the settings as they are, then cuts the file short.
+  void Damage() {
+    kept_ = folder_ + "/kept.json";
+    shownFields_ = 0;
+    std::filesystem::remove(kept_);
+    std::filesystem::copy_file(settings_, kept_);
+    std::filesystem::resize_file(settings_, std::filesystem::file_size(settings_) / 2);
+  }
+  // The operator puts the kept copy back in place.
+  void PutBack() {
+    const std::string copy = settings_ + ".copy";
+    std::filesystem::copy_file(kept_, copy);
+    std::filesystem::rename(copy, settings_);
+  }
+  int Explained() {
+    int n = 0;
+    for (auto &p : UiTest_Popups())
+      n += p.kind == "message" && p.title == Texto(21) &&
+           p.text.find("no password can be checked") != std::string::npos;
+    return n;
+  }
+  // A dialog that should not come is answered all the same, so a wrong store fails the
+  // test instead of waiting.
+  int Check(int (*operation)(), std::vector<std::string> entries) {
+    Answer(entries);
+    int result = operation();
+    UiTest_ClearActions();
+    return result;
+  }
+  std::string kept_;
+};
+
+TEST_F(LostSettings, EveryCheckFailsAndSaysWhyUntilTheFileIsBack) {
+  SetPassword("right");
+  Damage();
+  EXPECT_EQ(Quorin_GEN_Existe_Password(), 1);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), -1);
+  EXPECT_EQ(Check(Quorin_GEN_Eliminar_Password, {"right"}), -1);
+  EXPECT_EQ(Check(Quorin_GEN_Modificar_Password, {"right", "new", "new"}), -1);
+  EXPECT_EQ(Explained(), 3);
+  EXPECT_EQ(shownFields_, 0) << "no password dialog";
+  for (auto &p : UiTest_Popups()) EXPECT_EQ(p.text.find("right"), std::string::npos) << p.text;
+
+  // Other settings saved meanwhile hold defaults, not the password that was lost.
+  StoreLanguage("1");
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), -1);
+  EXPECT_EQ(Explained(), 4);
+
+  PutBack();
+  UiTest_ClearPopups();
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"wrong"}), -1);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), 0);
+  EXPECT_EQ(Explained(), 0);
+}
+
+TEST_F(LostSettings, ANewPasswordOpensTheStoreAgain) {
+  SetPassword("first");
+  Damage();
+  Answer({"second", "second"});
+  EXPECT_EQ(Quorin_GEN_Annadir_Password(), 1);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"first"}), -1);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"second"}), 0);
+
+  // A second loss in the same run closes it again.
+  Damage();
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"second"}), -1);
+  EXPECT_EQ(Explained(), 1);
+}
+
+// An edited hash whose cost settings were raised would hold the interface for seconds and
+// take gigabytes at each check: only hashes no dearer than the store's own are checked.
+TEST_F(PasswordStore, AHashDearerThanTheStoresOwnIsRefused) {
+  SetPassword("right");
+  struct Case {
+    int cost;  // libxcrypt's yescrypt cost; the store writes the default (0, which is 5)
+    int check;
+  };
+  for (Case c : {Case{3, 0}, Case{5, 0}, Case{6, -1}}) {
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    ASSERT_NE(crypt_gensalt_rn("$y$", c.cost, nullptr, 0, salt, sizeof salt), nullptr);
+    crypt_data area{};
+    const char *hash = crypt_r("right", salt, &area);
+    ASSERT_EQ(hash[0], '$');
+    WT_RegWriteString(REGKEY_HKLM, kKey, "Main", hash);
+    Answer({"right"});
+    EXPECT_EQ(Quorin_GEN_Verificar_Password(), c.check) << hash;
+  }
 }
 
 }  // namespace

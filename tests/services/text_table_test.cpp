@@ -154,4 +154,17 @@ TEST_F(TextTable, BuiltInRussianTableAsksForACyrillicFontFirst) {
   EXPECT_STREQ(table[378], "NO DEF");
 }
 
+// A file that lost its sections leaves the first-start dialog empty: its OK chooses
+// nothing, and the language stored for the file's repair stays.
+TEST_F(TextTable, AFileWithoutSectionsKeepsTheStoredLanguage) {
+  WriteLanguageFile("; the sections are gone\n0000=x\n");
+  StoreLanguage("2");
+  AnswerLanguageDialog(0);
+  EXPECT_EQ(Quorin_AsignarIdioma(), nullptr);
+  EXPECT_EQ(UiTest_PendingActions(), 0) << "the dialog was shown";
+  EXPECT_EQ(StoredLanguage(), "2");
+  ASSERT_EQ(UiTest_Popups().size(), 1u);
+  EXPECT_EQ(UiTest_Popups()[0].title, "Error");
+}
+
 }  // namespace
