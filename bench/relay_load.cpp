@@ -43,6 +43,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
+#include "tests/link/loopback_sockets.h"
 
 namespace {
 
@@ -66,44 +67,9 @@ double Seconds(clockid_t clock) {
 double Wall() { return Seconds(CLOCK_MONOTONIC); }
 double ThreadCpu() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR *folder = opendir("/proc/self/fd")) {
-    while (dirent *entry = readdir(folder)) {
-      if (entry->d_name[0] != '.') ++count;
-    }
-    closedir(folder);
-    --count;  // the listing's own
-  }
-  return count;
-}
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-// window, when given, is the receive buffer the client offers (set before the handshake).
-int ConnectTo(int port, int window = 0) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (window > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+using loopback::Connect;
+using loopback::FreePort;
+using loopback::OpenDescriptors;
 
 void Pump(double seconds) {
   const double end = Wall() + seconds;
@@ -165,7 +131,7 @@ class PtyMeter {
 void MeasureDescriptors(int port) {
   const int before = OpenDescriptors();
   for (int i = 0; i < kCycles; ++i) {
-    const int fd = ConnectTo(port);
+    const int fd = Connect(port);
     if (fd >= 0) close(fd);
     Pump(0.002);
   }
@@ -181,7 +147,7 @@ struct AnswerTimes {
 
 // The good client: one request at a time, each answer awaited up to the cap.
 void GoodClient(int port, double lead, AnswerTimes *times, std::atomic<bool> *done) {
-  const int fd = ConnectTo(port);
+  const int fd = Connect(port);
   // At least the server's connect message (shown for 2 s) passes before the first request.
   usleep(static_cast<useconds_t>(lead * 1e6));
   for (int i = 0; i < kGoodRequests && fd >= 0; ++i) {
@@ -209,7 +175,7 @@ void GoodClient(int port, double lead, AnswerTimes *times, std::atomic<bool> *do
 // A client that sends text without pause and reads nothing.
 void Flooder(int port, const std::atomic<bool> *stop) {
   // A small window, as a client that means to stall the server would offer.
-  const int fd = ConnectTo(port, 4096);
+  const int fd = Connect(port, 4096);
   if (fd < 0) return;
   timeval slice{0, 100 * 1000};
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
@@ -246,15 +212,8 @@ void MeasureAnswers(int port, bool flood) {
 // The live link's exchange against a peer that sends without pause from the moment it
 // accepts.
 void MeasureDiscard() {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  listen(listener, 1);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-  const int port = ntohs(address.sin_port);
+  int port = 0;
+  const int listener = loopback::Listen(1, &port);
   std::atomic<bool> stop{false};
   std::thread talker([&] {
     const int peer = accept(listener, nullptr, nullptr);
