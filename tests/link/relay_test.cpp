@@ -445,12 +445,13 @@ TEST_F(Relay, ReceivedTextIsLoggedWithItsControlCharactersEscaped) {
 }
 
 // A relay server of the test's own: for each request (a text up to its terminating zero)
-// it takes the next step: an answer, sent at once or once released, or the end of the
-// connection.
+// it takes the next step: an answer, sent once released (when held) and after a pause, or
+// the end of the connection.
 struct Step {
   std::string answer;
   bool held = false;
   bool close = false;
+  int pauseMs = 0;
 };
 
 class ScriptedServer {
@@ -486,6 +487,7 @@ class ScriptedServer {
         return;
       }
       while (step.held && !released_ && !stop_) usleep(1000);
+      usleep(static_cast<useconds_t>(step.pauseMs) * 1000);
       send(fd, step.answer.data(), step.answer.size(), MSG_NOSIGNAL);
     }
     while (!stop_) usleep(1000);
@@ -508,7 +510,9 @@ std::string IdentityAnswer(unsigned char identity) {
 }
 
 TEST_F(Relay, ClientTakesNoLateAnswerForItsNextRequest) {
-  ScriptedServer server({{IdentityAnswer(0x22), true}, {IdentityAnswer(0x33)}});
+  // The second answer comes a moment after its request, so a client that took whatever
+  // comes first would take the late one.
+  ScriptedServer server({{IdentityAnswer(0x22), true}, {IdentityAnswer(0x33), false, false, 100}});
   Quorin_GEN_Escribir_int_REG("Relay", "ClientWaitSeconds", 1);
   ASSERT_GT(Quorin_Cliente_TCPIP_conectar(server.port(), "127.0.0.1"), 0);
   modo_cliente_remoto = 1;
@@ -519,6 +523,7 @@ TEST_F(Relay, ClientTakesNoLateAnswerForItsNextRequest) {
   server.Release();
   for (int i = 0; i < 2000 && ClientTCPQueued(Quorin_handle_tcpip) < 21; ++i) usleep(1000);
   ASSERT_EQ(ClientTCPQueued(Quorin_handle_tcpip), 21);
+  Quorin_GEN_Escribir_int_REG("Relay", "ClientWaitSeconds", 3600);
   ASSERT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), 0);
   EXPECT_EQ(identity, 0x33);
 }
