@@ -106,7 +106,7 @@ int FreeOnTcp(unsigned char *request, int length, unsigned char *reply, int expe
     PrintBytes("Mensaje enviado: ", request, length, "%#hhX ");
     std::printf("\n");
   }
-  DiscardStaleTcpBytes();
+  if (int flood = DiscardStaleTcpBytes(); flood != 0) return flood;
   int sent = 0;
   while (sent < length) {
     int n = ClientTCPWrite(TCP_handle, request + sent, static_cast<std::size_t>(length - sent), 0);

@@ -60,10 +60,11 @@ int SerialTransact(const LinkBackend &backend, ExchangeCall &call);
 int TcpTransact(const LinkBackend &backend, ExchangeCall &call);
 
 // The TCP units' shared steps: forget bytes that arrived before this request (a late
-// reply to an earlier one must not be taken for it), and gather the reply within the
-// polls: its length, or -4 (no reply in time), -5 (closed) or the read error, with the
-// failure light shown.
-void DiscardStaleTcpBytes();
+// reply to an earlier one must not be taken for it): 0, or TCP_ERR_FLOOD with the failure
+// light shown when the peer does not stop sending, which fails the exchange before
+// anything is written; and gather the reply within the polls: its length, or -4 (no reply
+// in time), -5 (closed) or the read error, with the failure light shown.
+int DiscardStaleTcpBytes();
 int AwaitTcpReply(const Framing &framing, ExchangeCall &call, int polls);
 
 // The backend for these link values.

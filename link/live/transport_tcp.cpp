@@ -14,6 +14,10 @@ namespace {
 
 constexpr double kPollSeconds = 0.01;
 constexpr double kSettleSeconds = 0.15;
+// Bytes left from earlier exchanges are a few late replies at most; a peer that has queued
+// more, or keeps the queue full this long, is talking over the exchange.
+constexpr std::size_t kStaleBytesMax = 16 * 1024;
+constexpr unsigned int kStaleDrainMs = 100;
 
 // Forgets the first n gathered bytes.
 void Drop(int n) {
@@ -41,10 +45,13 @@ int TakeFrame(const Framing &framing, const ExchangeCall &call) {
 
 }  // namespace
 
-void DiscardStaleTcpBytes() {
-  ClientTCPDiscard(TCP_handle);
+int DiscardStaleTcpBytes() {
+  const std::int64_t dropped = ClientTCPDiscard(TCP_handle, kStaleBytesMax, kStaleDrainMs);
   TCP_Bytes_Rx = 0;
   TCP_Rx_Status = 0;
+  if (dropped != TCP_ERR_FLOOD) return 0;
+  FlashLinkFailure();
+  return TCP_ERR_FLOOD;
 }
 
 int AwaitTcpReply(const Framing &framing, ExchangeCall &call, int polls) {
@@ -69,7 +76,7 @@ int TcpTransact(const LinkBackend &backend, ExchangeCall &call) {
   const unsigned char *frame = nullptr;
   int frameLength = backend.framing->encode(call, out, &frame);
 
-  DiscardStaleTcpBytes();
+  if (int flood = DiscardStaleTcpBytes(); flood != 0) return flood;
 
   SetTrafficLight(kLightSending);
   int written = ClientTCPWrite(TCP_handle, frame, static_cast<std::size_t>(frameLength),

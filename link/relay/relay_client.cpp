@@ -23,6 +23,10 @@ namespace {
 constexpr unsigned int kConnectMs = 5000;
 constexpr unsigned int kWriteMs = 5000;
 constexpr unsigned int kReadMs = 500;
+// An answer that came after its wait ended may still be queued: a few answers' worth at
+// most, which must not be taken for the answer to the next request.
+constexpr std::size_t kStaleAnswerMax = 16 * 1024;
+constexpr unsigned int kStaleDrainMs = 100;
 constexpr double kWaitSlice = 0.01;
 constexpr double kAnswerPause = 0.2;
 constexpr int kNoCursor = -1;
@@ -119,6 +123,9 @@ int Quorin_Relay_Exchange(int port, const unsigned char *request, int length, un
   SetTrafficLight(kLightSending);
   std::string text;
   if (!RelayBuildRequest(port, baud, telefono, request, length, &text)) {
+    return Failure(port, request, baud, telefono, showErrors);
+  }
+  if (ClientTCPDiscard(Quorin_handle_tcpip, kStaleAnswerMax, kStaleDrainMs) == TCP_ERR_FLOOD) {
     return Failure(port, request, baud, telefono, showErrors);
   }
   recibida_respuesta_de_servidor = -1;

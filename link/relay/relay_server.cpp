@@ -1,6 +1,7 @@
 #include "link/relay/relay_server.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "link/errors/error_popup.h"
@@ -8,6 +9,7 @@
 #include "link/relay/relay_log.h"
 #include "link/relay/relay_settings.h"
 #include "link/relay/relay_text.h"
+#include "platform/clock/clock.h"
 #include "platform/sync/sync.h"
 #include "platform/tcp/tcp.h"
 #include "services/texts/text_table.h"
@@ -19,25 +21,79 @@ int datos_write = 0;
 namespace {
 
 constexpr unsigned int kReadMs = 500;
-constexpr unsigned int kWriteMs = 7500;
+// A client reads each answer before it sends its next request. One whose earlier answers
+// still lie unread, or whose connection cannot take an answer at once, is not reading, and
+// waiting for it would hold every other client: it is dropped.
+constexpr unsigned int kAnswerWriteMs = 100;
+constexpr int kUnreadAnswerMax = 10 * 3 * kRelayMaxAnswerBytes;
+// Refusals of one client less than this apart are one burst: the first is logged, the rest
+// are counted, and the count is logged when the burst ends.
+constexpr double kBurstGapSeconds = 5.0;
 constexpr int kReplyBufferSize = 300;
 
 char receiveText[kRelayReadMax + 1];
 unsigned char replyBuffer[kReplyBufferSize];
 
-void Answer(unsigned int handle, const char *text) {
-  const int length = static_cast<int>(std::strlen(text));
-  RelayLog("SERVIDOR %d. Se van a enviar al CLIENTE %d bytes. Hora: %s\n", static_cast<int>(handle),
-           length, Dame_la_Hora());
-  datos_write = ServerTCPWrite(handle, text, static_cast<std::size_t>(length), kWriteMs);
-  RelayLog("SERVIDOR %d. Se han enviado al CLIENTE %d DATOS: %s Longitud: %d Hora: %s\n",
-           static_cast<int>(handle), datos_write, text, length, Dame_la_Hora());
+struct Burst {
+  double last = 0;
+  int unlogged = 0;
+};
+std::map<unsigned int, Burst> bursts;
+
+void EndBurst(unsigned int handle) {
+  auto it = bursts.find(handle);
+  if (it == bursts.end()) return;
+  if (it->second.unlogged > 0) {
+    RelayLog("SERVIDOR %d: %d peticiones rechazadas mas. Hora: %s\n", static_cast<int>(handle),
+             it->second.unlogged, Dame_la_Hora());
+  }
+  bursts.erase(it);
 }
 
-void Refuse(unsigned int handle, const char *reason) {
-  RelayLog("SERVIDOR %d: Peticion rechazada: %s Hora: %s\n", static_cast<int>(handle), reason,
-           Dame_la_Hora());
-  Answer(handle, kRelayFailureAnswer);
+// Whether this refusal is the first of a burst, and so is logged.
+bool OpensBurst(unsigned int handle) {
+  const double now = Timer();
+  auto it = bursts.find(handle);
+  if (it != bursts.end() && now - it->second.last < kBurstGapSeconds) {
+    it->second.last = now;
+    ++it->second.unlogged;
+    return false;
+  }
+  EndBurst(handle);
+  bursts[handle] = Burst{now, 0};
+  return true;
+}
+
+void Drop(unsigned int handle) {
+  EndBurst(handle);
+  RelayLog("SERVIDOR %d: Cliente desconectado, no toma sus respuestas. Hora: %s\n",
+           static_cast<int>(handle), Dame_la_Hora());
+  DisconnectTCPClient(handle);
+}
+
+void Answer(unsigned int handle, const char *text, bool logged) {
+  const int length = static_cast<int>(std::strlen(text));
+  if (logged) {
+    RelayLog("SERVIDOR %d. Se van a enviar al CLIENTE %d bytes. Hora: %s\n",
+             static_cast<int>(handle), length, Dame_la_Hora());
+  }
+  const int unread = ServerTCPUnread(handle);
+  datos_write = unread >= 0 && unread <= kUnreadAnswerMax
+                    ? ServerTCPWrite(handle, text, static_cast<std::size_t>(length), kAnswerWriteMs)
+                    : 0;
+  if (logged) {
+    RelayLog("SERVIDOR %d. Se han enviado al CLIENTE %d DATOS: %s Longitud: %d Hora: %s\n",
+             static_cast<int>(handle), datos_write, text, length, Dame_la_Hora());
+  }
+  if (datos_write != length) Drop(handle);
+}
+
+void Refuse(unsigned int handle, const char *reason, bool logged) {
+  if (logged) {
+    RelayLog("SERVIDOR %d: Peticion rechazada: %s Hora: %s\n", static_cast<int>(handle), reason,
+             Dame_la_Hora());
+  }
+  Answer(handle, kRelayFailureAnswer, logged);
 }
 
 // Why the request may not run here, or nullptr.
@@ -61,27 +117,37 @@ const char *ParseFailure(int result) {
   }
 }
 
+void LogRead(unsigned int handle) {
+  RelayLog("SERVIDOR %d: Recibido del CLIENTE. Error: %s Hora: %s\n", static_cast<int>(handle),
+           GetTCPErrorString(datos_read < 0 ? datos_read : TCP_OK), Dame_la_Hora());
+}
+
 void Serve(unsigned int handle) {
   std::memset(receiveText, 0, sizeof receiveText);
   replyBuffer[0] = 0;
   datos_read = ServerTCPRead(handle, receiveText, kRelayReadMax, kReadMs);
-  RelayLog("SERVIDOR %d: Recibido del CLIENTE. Error: %s Hora: %s\n", static_cast<int>(handle),
-           GetTCPErrorString(datos_read < 0 ? datos_read : TCP_OK), Dame_la_Hora());
-  if (datos_read < 0) return;
+  if (datos_read < 0) return LogRead(handle);
   receiveText[datos_read] = '\0';
-  RelayLog("SERVIDOR %d: Recibidos: %d Mensaje: %s Hora: %s\n", static_cast<int>(handle),
-           datos_read, receiveText, Dame_la_Hora());
 
   RelayRequest request{};
   const int parsed = RelayParseRequest(receiveText, static_cast<std::size_t>(datos_read), &request);
-  if (parsed != RELAY_REQUEST_OK) return Refuse(handle, ParseFailure(parsed));
-  if (const char *reason = Forbidden(request)) return Refuse(handle, reason);
-
+  const char *refusal = parsed != RELAY_REQUEST_OK ? ParseFailure(parsed) : Forbidden(request);
   // The engine may process events while it waits (a modem dial): a request that arrives
   // meanwhile is answered at once rather than run over the line in use.
   int obtained = 0;
-  CmtTryToGetLock(Quorin_Lock, &obtained);
-  if (!obtained) return Refuse(handle, "otra peticion en curso");
+  if (!refusal) {
+    CmtTryToGetLock(Quorin_Lock, &obtained);
+    if (!obtained) refusal = "otra peticion en curso";
+  }
+  const bool logged = refusal ? OpensBurst(handle) : true;
+  if (!refusal) EndBurst(handle);
+  if (logged) {
+    LogRead(handle);
+    RelayLog("SERVIDOR %d: Recibidos: %d Mensaje: %s Hora: %s\n", static_cast<int>(handle),
+             datos_read, RelayLogEscaped(receiveText).c_str(), Dame_la_Hora());
+  }
+  if (refusal) return Refuse(handle, refusal, logged);
+
   std::memset(replyBuffer, 0, sizeof replyBuffer);
   const int result =
       Quorin_TransmitirDatos_Serie(request.port, request.bytes, request.length, replyBuffer,
@@ -89,9 +155,9 @@ void Serve(unsigned int handle) {
   CmtReleaseLock(Quorin_Lock);
 
   const int count = replyBuffer[2] + 5;
-  if (result != 0) return Answer(handle, kRelayFailureAnswer);
-  if (count > kRelayMaxAnswerBytes) return Refuse(handle, "respuesta demasiado larga");
-  Answer(handle, convierte_mensaje_a_texto(replyBuffer, count));
+  if (result != 0) return Answer(handle, kRelayFailureAnswer, true);
+  if (count > kRelayMaxAnswerBytes) return Refuse(handle, "respuesta demasiado larga", true);
+  Answer(handle, convierte_mensaje_a_texto(replyBuffer, count), true);
 }
 
 void ShowRelayMessage(int text) { Quorin_Visualiza_mensaje_de_error("TCP/IP", Texto(text)); }
@@ -107,12 +173,14 @@ int Quorin_Servidor_TCPIP_conectar(int tcpPort) {
     ShowRelayMessage(272);
     return -1;
   }
+  SetTCPServerIdleTimeout(static_cast<unsigned int>(tcpPort), RelayIdleSeconds());
   RelayLog("SERVIDOR CONECTADO. Hora: %s\n", Dame_la_Hora());
   return 0;
 }
 
 void Quorin_Servidor_TCPIP_desconectar(int tcpPort) {
   UnregisterTCPServer(static_cast<unsigned int>(tcpPort));
+  while (!bursts.empty()) EndBurst(bursts.begin()->first);
   RelayLog("SERVIDOR DESCONECTADO. Hora: %s\n", Dame_la_Hora());
 }
 
@@ -132,6 +200,11 @@ int Quorin_Servidor_TCPIP_recibir_de_cliente(unsigned int handle, int event, int
       return 0;
     }
     case TCP_DISCONNECT:
+      EndBurst(handle);
+      if (error == TCP_ERR_TIMEOUT) {
+        RelayLog("SERVIDOR %d: Cliente inactivo desconectado. Hora: %s\n", static_cast<int>(handle),
+                 Dame_la_Hora());
+      }
       ShowRelayMessage(275);
       return 0;
     case TCP_DATAREADY:

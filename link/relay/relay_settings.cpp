@@ -12,11 +12,20 @@ constexpr char kDefaultBind[] = "127.0.0.1";
 constexpr char kDefaultClients[] = "127.0.0.1";
 constexpr char kDefaultBauds[] = "300,600,1200,2400,4800,9600,19200";
 constexpr int kDefaultWaitSeconds = 360;
+constexpr int kDefaultIdleSeconds = 600;
+constexpr int kDefaultLogMaxBytes = 10 * 1024 * 1024;
 
 std::string Text(const char *value, const char *fallback) {
   char text[kRegTextSize] = "";
   if (Quorin_GEN_Leer_char_REG(kKey, value, text) != 0) return fallback;
   return text;
+}
+
+// A positive number, or the fallback.
+int Positive(const char *value, int fallback) {
+  int number = 0;
+  if (Quorin_GEN_Leer_int_REG(kKey, value, &number) != 0 || number <= 0) return fallback;
+  return number;
 }
 
 bool ListHolds(const std::string &list, const std::string &item) {
@@ -54,10 +63,8 @@ bool RelayNumberAllowed(const char *telefono) {
          ListHolds(Text("AllowedNumbers", ""), telefono);
 }
 
-double RelayClientWaitSeconds() {
-  int seconds = 0;
-  if (Quorin_GEN_Leer_int_REG(kKey, "ClientWaitSeconds", &seconds) != 0 || seconds <= 0) {
-    return kDefaultWaitSeconds;
-  }
-  return seconds;
-}
+double RelayClientWaitSeconds() { return Positive("ClientWaitSeconds", kDefaultWaitSeconds); }
+
+double RelayIdleSeconds() { return Positive("IdleSeconds", kDefaultIdleSeconds); }
+
+long RelayLogMaxBytes() { return Positive("LogMaxBytes", kDefaultLogMaxBytes); }

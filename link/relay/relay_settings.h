@@ -18,3 +18,9 @@ bool RelayNumberAllowed(const char *telefono);
 // How long the client waits for an answer, in seconds: "ClientWaitSeconds", default 360
 // (a modem call may take 300 s to connect).
 double RelayClientWaitSeconds();
+// How long a client of the server may send nothing before it is closed, in seconds:
+// "IdleSeconds", default 600 (longer than a client waits for a modem call's answer).
+double RelayIdleSeconds();
+// The size in bytes at which the relay's log is set aside as "<log>.1" and begun afresh:
+// "LogMaxBytes", default 10 MiB; read when the log is opened.
+long RelayLogMaxBytes();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // TCP_CONNECT reaches only a server's callback, for each client it accepts.
 enum TcpEvent : int { TCP_CONNECT = 1, TCP_DISCONNECT = 2, TCP_DATAREADY = 3 };
@@ -21,6 +22,7 @@ enum TcpError : int {
   TCP_ERR_IO = -17,              // the socket reported an error
   TCP_ERR_NO_RESOURCES = -18,    // no socket could be made
   TCP_ERR_PORT_IN_USE = -19,     // a server cannot listen on the port
+  TCP_ERR_FLOOD = -20,           // the peer went on sending past a bound
 };
 inline constexpr int TCP_OK = 0;
 
@@ -48,8 +50,10 @@ int ClientTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
                    unsigned int timeoutMs);
 // Bytes queued for reading now, or a negative code.
 int ClientTCPQueued(unsigned int handle);
-// Reads and drops whatever is queued now. Returns the count dropped or a negative code.
-int ClientTCPDiscard(unsigned int handle);
+// Reads and drops what is queued now, never waiting for more. A peer that has queued more
+// than maxBytes, or keeps the queue from running dry for maxMs, is still talking:
+// TCP_ERR_FLOOD. Returns the count dropped or a negative code.
+std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs);
 
 // Runs the callbacks of pending TCP events (data ready, disconnect) and nothing else.
 // Returns the number of callbacks run.
@@ -58,7 +62,10 @@ int ProcessTCPEvents();
 // when an event is pending.
 int WaitForTCPEvents(double seconds);
 
-// 1 while the connection exists and the peer has not closed it.
+// 1 while the connection exists and the peer has not closed it. Once the peer has closed
+// and the disconnect callback has run, the socket is released: an accepted client's
+// handle is forgotten at once, a client connection's handle stays (its reads and writes
+// fail) until DisconnectFromTCPServer.
 int TCPConnectionAlive(unsigned int handle);
 const char *GetTCPErrorString(int code);
 
@@ -70,12 +77,20 @@ const char *GetTCPErrorString(int code);
 // connection. One server per port. Returns 0 or a negative code.
 int RegisterTCPServer(unsigned int port, tcpFuncPtr callback, void *callbackData,
                       const char *bindAddress = nullptr);
+// Clients of the server on port that have sent nothing for `seconds` (by the program's
+// clock; the time a callback runs for them does not count) are closed: the callback gets
+// TCP_DISCONNECT with the error TCP_ERR_TIMEOUT and the handle is forgotten. 0: never.
+// The check runs in ProcessTCPEvents and, inside the user-interface loop, once a second.
+int SetTCPServerIdleTimeout(unsigned int port, double seconds);
 // Stops listening and closes every client connection of that server; no callback runs.
 int UnregisterTCPServer(unsigned int port);
 // As ClientTCPRead and ClientTCPWrite, on a connection the server accepted.
 int ServerTCPRead(unsigned int handle, void *buffer, std::size_t size, unsigned int timeoutMs);
 int ServerTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
                    unsigned int timeoutMs);
+// Bytes of a connection's answers that the peer has not yet taken (sent and not
+// acknowledged, or not yet sent), or a negative code.
+int ServerTCPUnread(unsigned int handle);
 // Closes one accepted client; no callback runs.
 int DisconnectTCPClient(unsigned int handle);
 // The peer's address of a connection as text ("127.0.0.1", "::1"). Returns 0 or a

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/tcp/tcp.h"
 #include "platform/tcp/tcp_connections.h"
 #include "platform/tcp/tcp_watch.h"
@@ -77,15 +79,24 @@ int ConnectOne(const addrinfo *address, unsigned int timeoutMs) {
   return fd;
 }
 
-void DeliverClose(unsigned int handle, Connection &c, int error) {
+}  // namespace
+
+void TcpDeliverClose(unsigned int handle, TcpConnection &c, int error) {
   c.peerClosed = true;
   if (c.closeDelivered) return;
   c.closeDelivered = true;
-  TcpEnableWatch(handle, false);
-  if (c.callback) c.callback(handle, TCP_DISCONNECT, error, c.callbackData);
+  // The socket goes at once: a server that sees clients come and go keeps no descriptor
+  // for those that have left.
+  TcpUnwatchSocket(handle);
+  if (c.fd >= 0) close(c.fd);
+  c.fd = -1;
+  const bool accepted = c.serverPort != 0;
+  const tcpFuncPtr callback = c.callback;
+  void *callbackData = c.callbackData;
+  if (callback) callback(handle, TCP_DISCONNECT, error, callbackData);
+  // Nobody holds an accepted client's handle but its server; c may be gone by now.
+  if (accepted) TcpConnections().erase(handle);
 }
-
-}  // namespace
 
 std::map<unsigned int, TcpConnection> &TcpConnections() {
   static std::map<unsigned int, TcpConnection> connections;
@@ -107,7 +118,7 @@ void TcpDropConnection(unsigned int handle) {
   auto it = TcpConnections().find(handle);
   if (it == TcpConnections().end()) return;
   TcpUnwatchSocket(handle);
-  close(it->second.fd);
+  if (it->second.fd >= 0) close(it->second.fd);
   TcpConnections().erase(it);
 }
 
@@ -119,7 +130,7 @@ int TcpDispatch(unsigned int handle) {
   ssize_t n = recv(c->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
   if (n <= 0) {
-    DeliverClose(handle, *c, n == 0 ? TCP_OK : TCP_ERR_IO);
+    TcpDeliverClose(handle, *c, n == 0 ? TCP_OK : TCP_ERR_IO);
     return 1;
   }
   if (!c->callback) return 0;
@@ -131,6 +142,7 @@ int TcpDispatch(unsigned int handle) {
   c = Find(handle);
   if (c) {
     c->inCallback = false;
+    c->lastHeard = Timer();  // a long request does not count as silence
     if (!c->closeDelivered) TcpEnableWatch(handle, true);
   }
   return 1;
@@ -186,11 +198,15 @@ int ClientTCPRead(unsigned int handle, void *buffer, std::size_t size, unsigned 
   Connection *c = Find(handle);
   if (!c) return TCP_ERR_BAD_HANDLE;
   if (!buffer || size == 0) return TCP_ERR_BAD_ARGUMENT;
+  if (c->fd < 0) return TCP_ERR_DISCONNECTED;
   if (timeoutMs == 0) timeoutMs = kTcpDefaultIoMs;
   auto deadline = DeadlineAfterMs(timeoutMs);
   for (;;) {
     ssize_t n = recv(c->fd, buffer, size, MSG_DONTWAIT);
-    if (n > 0) return static_cast<int>(n);
+    if (n > 0) {
+      c->lastHeard = Timer();
+      return static_cast<int>(n);
+    }
     if (n == 0) {
       c->peerClosed = true;
       return TCP_ERR_DISCONNECTED;
@@ -235,30 +251,39 @@ int ClientTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
 int ClientTCPQueued(unsigned int handle) {
   Connection *c = Find(handle);
   if (!c) return TCP_ERR_BAD_HANDLE;
+  if (c->fd < 0) return TCP_ERR_DISCONNECTED;
   int queued = 0;
   if (ioctl(c->fd, FIONREAD, &queued) != 0) return TCP_ERR_IO;
   return queued;
 }
 
-int ClientTCPDiscard(unsigned int handle) {
+std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs) {
   Connection *c = Find(handle);
   if (!c) return TCP_ERR_BAD_HANDLE;
-  int dropped = 0;
-  unsigned char sink[512];
+  if (c->fd < 0) return 0;  // closed: the next write or read reports it
+  const auto deadline = DeadlineAfterMs(maxMs);
+  const auto bound = static_cast<std::uint64_t>(maxBytes);
+  std::uint64_t dropped = 0;
+  unsigned char sink[16384];
   for (;;) {
-    ssize_t n = recv(c->fd, sink, sizeof sink, MSG_DONTWAIT);
+    // One byte beyond the bound is enough to tell a peer that is still talking.
+    const auto room =
+        static_cast<std::size_t>(std::min<std::uint64_t>(sizeof sink, bound - dropped + 1));
+    ssize_t n = recv(c->fd, sink, room, MSG_DONTWAIT);
     if (n > 0) {
-      dropped += static_cast<int>(n);
+      dropped += static_cast<std::uint64_t>(n);
+      if (dropped > bound || SteadyClock::now() >= deadline) return TCP_ERR_FLOOD;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    break;  // nothing more now, end of stream or an error: the next read reports those
+    // Nothing more now, end of stream or an error: the next read reports those.
+    return static_cast<std::int64_t>(dropped);
   }
-  return dropped;
 }
 
 int ProcessTCPEvents() {
-  int delivered = TcpServerAcceptPending();
+  int delivered = TcpServerCloseIdle();
+  delivered += TcpServerAcceptPending();
   // Local: a callback may process TCP events again while this call dispatches.
   std::vector<pollfd> watch;
   std::vector<unsigned int> handles;
@@ -319,6 +344,8 @@ const char *GetTCPErrorString(int code) {
       return "Out of network resources";
     case TCP_ERR_PORT_IN_USE:
       return "Unable to listen on the port";
+    case TCP_ERR_FLOOD:
+      return "The peer keeps sending without pause";
     default:
       return "Unknown TCP error";
   }

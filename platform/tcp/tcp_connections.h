@@ -15,6 +15,7 @@ struct TcpConnection {
   bool peerClosed = false;      // end of stream or a socket error seen
   bool closeDelivered = false;  // the disconnect callback has run (or is running)
   bool inCallback = false;
+  double lastHeard = 0;  // program clock: accepted, last read, or last callback's end
 };
 
 std::map<unsigned int, TcpConnection> &TcpConnections();
@@ -23,6 +24,9 @@ TcpConnection *TcpFindConnection(unsigned int handle);
 unsigned int TcpNewHandle();
 // Closes the socket and forgets the connection; no callback runs.
 void TcpDropConnection(unsigned int handle);
+// Delivers the end of a connection once: releases its socket, runs the disconnect callback
+// with error, and forgets an accepted client's handle after it.
+void TcpDeliverClose(unsigned int handle, TcpConnection &c, int error);
 
 // The server half: listeners that have a pending connection accept it (and run the
 // connect callback). TcpServerAcceptHandle returns 1 when handle names a listener that
@@ -31,3 +35,5 @@ int TcpServerAcceptHandle(unsigned int handle);
 int TcpServerAcceptPending();
 // Adds the listeners' sockets to a poll set (for WaitForTCPEvents).
 void TcpServerAddListeners(std::map<int, short> &watch);
+// Closes the clients that have been idle past their server's idle time. Returns how many.
+int TcpServerCloseIdle();

@@ -1,8 +1,10 @@
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/tcp/tcp.h"
 #include "platform/tcp/tcp_connections.h"
 #include "platform/tcp/tcp_watch.h"
@@ -26,6 +29,7 @@ struct Listener {
   unsigned int handle = 0;  // for the UI loop's notifier
   tcpFuncPtr callback = nullptr;
   void *callbackData = nullptr;
+  double idleSeconds = 0;  // 0: clients may stay silent for ever
 };
 
 std::map<unsigned int, Listener> &Listeners() {
@@ -79,6 +83,7 @@ int AcceptOne(unsigned int port) {
   c.callback = listener.callback;
   c.callbackData = listener.callbackData;
   c.serverPort = port;
+  c.lastHeard = Timer();
   TcpWatchSocket(handle, fd);
   if (c.callback) {
     // No data-ready delivery for this client before its connect callback is done; the
@@ -127,6 +132,36 @@ void TcpServerAddListeners(std::map<int, short> &watch) {
   for (auto &[port, listener] : Listeners()) watch[listener.fd] = POLLIN;
 }
 
+int TcpServerCloseIdle() {
+  const double now = Timer();
+  std::vector<unsigned int> idle;
+  for (auto &[handle, c] : TcpConnections()) {
+    auto listener = Listeners().find(c.serverPort);
+    if (c.serverPort == 0 || listener == Listeners().end() || c.closeDelivered || c.inCallback) {
+      continue;
+    }
+    const double limit = listener->second.idleSeconds;
+    if (limit > 0 && now - c.lastHeard >= limit) idle.push_back(handle);
+  }
+  int closed = 0;
+  for (unsigned int handle : idle) {
+    // An earlier close's callback may have closed this one already.
+    if (TcpConnection *c = TcpFindConnection(handle); c && !c->closeDelivered) {
+      TcpDeliverClose(handle, *c, TCP_ERR_TIMEOUT);
+      ++closed;
+    }
+  }
+  return closed;
+}
+
+int SetTCPServerIdleTimeout(unsigned int port, double seconds) {
+  auto it = Listeners().find(port);
+  if (it == Listeners().end()) return TCP_ERR_BAD_HANDLE;
+  it->second.idleSeconds = seconds > 0 ? seconds : 0;
+  if (seconds > 0) TcpStartIdleChecks();
+  return TCP_OK;
+}
+
 int RegisterTCPServer(unsigned int port, tcpFuncPtr callback, void *callbackData,
                       const char *bindAddress) {
   if (port == 0 || port > 65535) return TCP_ERR_BAD_ARGUMENT;
@@ -166,6 +201,14 @@ int ServerTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
                    unsigned int timeoutMs) {
   if (!ServerConnection(handle)) return TCP_ERR_BAD_HANDLE;
   return ClientTCPWrite(handle, buffer, size, timeoutMs);
+}
+
+int ServerTCPUnread(unsigned int handle) {
+  TcpConnection *c = ServerConnection(handle);
+  if (!c) return TCP_ERR_BAD_HANDLE;
+  int unread = 0;
+  if (ioctl(c->fd, SIOCOUTQ, &unread) != 0) return TCP_ERR_IO;
+  return unread;
 }
 
 int DisconnectTCPClient(unsigned int handle) {

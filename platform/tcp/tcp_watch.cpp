@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <map>
+
+#include "platform/tcp/tcp_connections.h"
 
 namespace {
 
@@ -31,4 +34,12 @@ void TcpUnwatchSocket(unsigned int handle) {
   // The notifier may be the one delivering right now; let the event loop delete it.
   it->second->deleteLater();
   notifiers.erase(it);
+}
+
+void TcpStartIdleChecks() {
+  static QTimer *checks = nullptr;
+  if (checks || !QCoreApplication::instance()) return;
+  checks = new QTimer(QCoreApplication::instance());
+  QObject::connect(checks, &QTimer::timeout, checks, [] { TcpServerCloseIdle(); });
+  checks->start(1000);
 }

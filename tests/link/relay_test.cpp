@@ -9,11 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "link/builders/request_builders.h"
 #include "link/errors/error_popup.h"
 #include "link/multilink/engine_commands.h"
 #include "link/multilink/multilink_engine.h"
@@ -23,41 +29,70 @@
 #include "link/relay/relay_text.h"
 #include "link/tray/tray_icons.h"
 #include "platform/serial/serial.h"
+#include "platform/settings/settings_store.h"
 #include "platform/sync/sync.h"
 #include "platform/tcp/tcp.h"
 #include "platform/ui/ui.h"
 #include "services/utils/registry_helpers.h"
+#include "tests/link/loopback_sockets.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
 
 namespace {
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using loopback::FreePort;
+
+constexpr char kRelayKey[] = "SOFTWARE\\Zorvek1\\Relay";
+
+// Puts the relay's settings back as the test found them: the tests of one program share
+// one settings file.
+class RelaySettingsKept {
+ public:
+  RelaySettingsKept() {
+    for (const char *name : {"AllowedPorts", "AllowedBauds", "AllowedClients", "BindAddress",
+                             "ClientWaitSeconds", "IdleSeconds", "LogMaxBytes"}) {
+      Saved saved{name, Saved::kNone, "", 0};
+      char text[kRegTextSize] = "";
+      unsigned long number = 0;
+      if (WT_RegReadString(REGKEY_HKLM, kRelayKey, name, text, sizeof text, nullptr) == REG_OK) {
+        saved.text = text;
+        saved.kind = Saved::kText;
+      } else if (WT_RegReadULong(REGKEY_HKLM, kRelayKey, name, &number) == REG_OK) {
+        saved.number = number;
+        saved.kind = Saved::kNumber;
+      }
+      saved_.push_back(saved);
+    }
+  }
+  ~RelaySettingsKept() {
+    for (const Saved &saved : saved_) {
+      if (saved.kind == Saved::kText) {
+        WT_RegWriteString(REGKEY_HKLM, kRelayKey, saved.name, saved.text.c_str());
+      } else if (saved.kind == Saved::kNumber) {
+        WT_RegWriteULong(REGKEY_HKLM, kRelayKey, saved.name, saved.number);
+      } else {
+        WT_RegDeleteValue(REGKEY_HKLM, kRelayKey, saved.name);
+      }
+    }
+  }
+
+ private:
+  struct Saved {
+    const char *name;
+    enum { kNone, kText, kNumber } kind = kNone;
+    std::string text;
+    unsigned long number = 0;
+  };
+  std::vector<Saved> saved_;
+};
 
 // A client that is not this program: connects, sends bytes, and collects the answer while
 // the test lets the server run.
 class RawClient {
  public:
-  explicit RawClient(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  }
+  explicit RawClient(int port) : fd_(loopback::Connect(port)) {}
   ~RawClient() { close(fd_); }
-  bool connected() const { return connected_; }
+  bool connected() const { return fd_ >= 0; }
   void Send(const std::string &bytes) {
     ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(bytes.size()));
@@ -80,8 +115,33 @@ class RawClient {
 
  private:
   int fd_ = -1;
-  bool connected_ = false;
 };
+
+long FileSize(const std::string &path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+std::size_t Occurrences(const std::string &text, const std::string &part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Runs the program's events, TCP included, until done() or (at most) 20 s have passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    ProcessSystemEvents();
+    ProcessTCPEvents();
+    WaitForTCPEvents(0.001);
+  }
+  return true;
+}
 
 std::string ReadFile(const std::string &path) {
   std::ifstream file(path);
@@ -94,6 +154,7 @@ class Relay : public LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
+    settings_ = std::make_unique<RelaySettingsKept>();
     ASSERT_TRUE(meter_.StartPython("engine_meter.py", {"--rtu-pty"}));
     SetComPortDevice(kTestComPort, meter_.rtuDevice);
     Quorin_GEN_Escribir_char_REG("Relay", "AllowedPorts", "7");
@@ -108,6 +169,7 @@ class Relay : public LinkTest {
     Quorin_Servidor_TCPIP_desconectar(serverPort_);
     Quorin_Relay_Cerrar_Log();
     SetComPortDevice(kTestComPort, "");
+    settings_.reset();
     LinkTest::TearDown();
   }
   void ConnectClient() {
@@ -116,6 +178,7 @@ class Relay : public LinkTest {
   }
   std::string Log() { return ReadFile(logPath_); }
 
+  std::unique_ptr<RelaySettingsKept> settings_;
   PeerProcess meter_;
   std::string logPath_;
   int serverPort_ = 0;
@@ -141,6 +204,11 @@ TEST_F(Relay, CommandsRunOnTheServersLine) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Se han enviado al CLIENTE 18 DATOS: 001001001001001001 Longitud: 18"),
+            std::string::npos)
+      << log;
+  // What the client sent, as it was sent: nothing of a good request is escaped.
+  EXPECT_NE(log.find(": Recibidos: 54 Mensaje: 007-19200-00000000000000000000-006-"
+                     "001004050228000001 Hora: "),
             std::string::npos)
       << log;
   struct stat info {};
@@ -226,14 +294,8 @@ TEST_F(Relay, ClientRefusesWhatItCannotCarryAndBoundsItsWait) {
 
   // A server that takes the connection and never answers: the wait ends at its bound.
   Quorin_Cliente_TCPIP_desconectar(Quorin_handle_tcpip);
-  const int silent = FreePort();
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(silent));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-  listen(listener, 1);
+  int silent = 0;
+  const int listener = loopback::Listen(1, &silent);
   Quorin_GEN_Escribir_int_REG("Relay", "ClientWaitSeconds", 1);
   ASSERT_GT(Quorin_Cliente_TCPIP_conectar(silent, "127.0.0.1"), 0);
   const double start = Timer();
@@ -241,6 +303,241 @@ TEST_F(Relay, ClientRefusesWhatItCannotCarryAndBoundsItsWait) {
   EXPECT_GE(Timer() - start, 1.0);
   EXPECT_LT(Timer() - start, 5.0);
   close(listener);
+}
+
+TEST_F(Relay, ListensOnTheAddressItsSettingNames) {
+  EXPECT_EQ(loopback::ListeningAddress(serverPort_), "127.0.0.1") << "the default";
+  Quorin_GEN_Escribir_char_REG("Relay", "BindAddress", "127.0.0.2");
+  const int other = FreePort();
+  ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(other), 0);
+  EXPECT_EQ(loopback::ListeningAddress(other), "127.0.0.2");
+  Quorin_Servidor_TCPIP_desconectar(other);
+}
+
+TEST_F(Relay, ClientsThatComeAndGoLeaveNoDescriptorBehind) {
+  const int open = loopback::OpenDescriptors();
+  for (int i = 0; i < 5; ++i) {
+    const int fd = loopback::Connect(serverPort_);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (int pass = 0; pass < 20; ++pass) ProcessSystemEvents();
+  }
+  PumpUntil([&] { return loopback::OpenDescriptors() <= open; });
+  EXPECT_EQ(loopback::OpenDescriptors(), open);
+}
+
+TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
+  Quorin_Servidor_TCPIP_desconectar(serverPort_);
+  Quorin_GEN_Escribir_int_REG("Relay", "IdleSeconds", 30);
+  ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(serverPort_), 0);
+  const std::string refused = "008-19200-00000000000000000000-006-017004050228000001";
+  RawClient silent(serverPort_), talking(serverPort_);
+  talking.Send(refused);
+  ASSERT_EQ(talking.Await(), kRelayFailureAnswer);
+  time_.clock().Advance(20);
+  talking.Send(refused);
+  ASSERT_EQ(talking.Await(), kRelayFailureAnswer);
+  time_.clock().Advance(15);  // silent for more than 30 s now, talking for 15 s
+  ProcessTCPEvents();
+  bool closed = false;
+  EXPECT_EQ(silent.Await(&closed), "");
+  EXPECT_TRUE(closed);
+  talking.Send(refused);
+  EXPECT_EQ(talking.Await(), kRelayFailureAnswer) << "a client that talks stays";
+  EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
+}
+
+// A client that sends text without pause, either reading what it is answered or never
+// reading it (with a small window, as a client that means to stall the server offers).
+class Flooder {
+ public:
+  Flooder(int port, bool reads) : reads_(reads) {
+    fd_ = loopback::Connect(port, reads ? 0 : 4096);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Flooder() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  bool done() const { return done_; }
+  bool dropped() const { return dropped_; }
+
+ private:
+  void Run() {
+    timeval slice{0, 20 * 1000};
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
+    const std::string text(4096, '7');
+    // One that reads goes on for a while; one that does not, until it is dropped.
+    for (long sent = 0; !stop_ && (!reads_ || sent < kReadingBytes);) {
+      const ssize_t n = send(fd_, text.data(), text.size(), MSG_NOSIGNAL);
+      if (n < 0 && errno != EAGAIN) {
+        dropped_ = true;
+        break;
+      }
+      if (n > 0) sent += n;
+      char sink[4096];
+      while (reads_ && recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+      }
+    }
+    done_ = true;
+    char sink[4096];
+    while (reads_ && !stop_) {
+      if (recv(fd_, sink, sizeof sink, MSG_DONTWAIT) <= 0) usleep(1000);
+    }
+  }
+
+  static constexpr long kReadingBytes = 4 * 1024 * 1024;
+  bool reads_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false}, done_{false}, dropped_{false};
+  std::thread thread_;
+};
+
+TEST_F(Relay, FloodingClientsLeaveTheOthersServedAndTheLogShort) {
+  ConnectClient();
+  Flooder reading(serverPort_, true), unread(serverPort_, false);
+  for (int i = 0; i < 4; ++i) {
+    char identity = 0;
+    ASSERT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), 0);
+    EXPECT_EQ(identity, 0x11);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return reading.done() && unread.done(); }))
+      << "a client that does not take its answers is dropped";
+  EXPECT_TRUE(unread.dropped());
+  EXPECT_FALSE(reading.dropped());
+  char identity = 0;
+  EXPECT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), 0);
+  EXPECT_EQ(identity, 0x11);
+
+  const std::string log = Log();
+  // One burst of refusals each: the first logged, the rest counted.
+  EXPECT_LE(Occurrences(log, "Peticion rechazada"), 2u) << log.substr(0, 4000);
+  EXPECT_GE(Occurrences(log, "Peticion rechazada"), 1u);
+  EXPECT_EQ(Occurrences(log, "no toma sus respuestas"), 1u);
+  EXPECT_NE(log.find("peticiones rechazadas mas"), std::string::npos);
+}
+
+TEST_F(Relay, TheLogIsSetAsideAtTheSizeItsSettingNames) {
+  Quorin_GEN_Escribir_int_REG("Relay", "LogMaxBytes", 1500);
+  ASSERT_EQ(Quorin_Relay_Abrir_Log(logPath_.c_str()), 0);
+  for (int i = 0; i < 8; ++i) {
+    RawClient client(serverPort_);
+    client.Send("008-19200-00000000000000000000-006-01700405022800000" + std::to_string(i));
+    ASSERT_EQ(client.Await(), kRelayFailureAnswer);
+  }
+  EXPECT_LE(FileSize(logPath_), 1500);
+  EXPECT_GT(FileSize(logPath_ + ".1"), 750);
+  EXPECT_LE(FileSize(logPath_ + ".1"), 1500);
+  EXPECT_NE(Log().find("017004050228000007 Hora: "), std::string::npos) << "the newest lines";
+}
+
+TEST_F(Relay, ReceivedTextIsLoggedWithItsControlCharactersEscaped) {
+  RawClient client(serverPort_);
+  client.Send("007-19200-\r\nSERVIDOR 99: Recibidos: 1 Mensaje: x\t\x01\x7f\\\xc3");
+  EXPECT_EQ(client.Await(), kRelayFailureAnswer);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Mensaje: 007-19200-\\r\\nSERVIDOR 99: Recibidos: 1 Mensaje: "
+                     "x\\t\\x01\\x7F\\\\\\xC3 Hora: "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("\nSERVIDOR 99"), std::string::npos) << log;
+}
+
+// A relay server of the test's own: for each request (a text up to its terminating zero)
+// it takes the next step: an answer, sent once released (when held) and after a pause, or
+// the end of the connection.
+struct Step {
+  std::string answer;
+  bool held = false;
+  bool close = false;
+  int pauseMs = 0;
+};
+
+class ScriptedServer {
+ public:
+  explicit ScriptedServer(std::vector<Step> steps) : steps_(std::move(steps)) {
+    listener_ = loopback::Listen(1, &port_);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ScriptedServer() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  int port() const { return port_; }
+  void Release() { released_ = true; }
+
+ private:
+  bool Readable(int fd) {
+    pollfd watch{fd, POLLIN, 0};
+    return poll(&watch, 1, 20) > 0;
+  }
+  void Run() {
+    while (!stop_ && !Readable(listener_)) {
+    }
+    if (stop_) return;
+    const int fd = accept(listener_, nullptr, nullptr);
+    for (const Step &step : steps_) {
+      for (char c = 1; !stop_ && c != '\0';) {
+        if (Readable(fd) && recv(fd, &c, 1, 0) <= 0) break;
+      }
+      if (step.close) {
+        close(fd);
+        return;
+      }
+      while (step.held && !released_ && !stop_) usleep(1000);
+      usleep(static_cast<useconds_t>(step.pauseMs) * 1000);
+      send(fd, step.answer.data(), step.answer.size(), MSG_NOSIGNAL);
+    }
+    while (!stop_) usleep(1000);
+    close(fd);
+  }
+
+  std::vector<Step> steps_;
+  int listener_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false}, released_{false};
+  std::thread thread_;
+};
+
+// The answer text of a reply to the identity read: the identity in its register.
+std::string IdentityAnswer(unsigned char identity) {
+  unsigned char reply[7] = {1, 4, 2, 0, identity, 0, 0};
+  const std::uint16_t crc = ModbusCrc16(reply, 5);
+  reply[5] = static_cast<unsigned char>(crc & 0xFF);
+  reply[6] = static_cast<unsigned char>(crc >> 8);
+  return convierte_mensaje_a_texto(reply, 7);
+}
+
+TEST_F(Relay, ClientTakesNoLateAnswerForItsNextRequest) {
+  // The second answer comes a moment after its request, so a client that took whatever
+  // comes first would take the late one.
+  ScriptedServer server({{IdentityAnswer(0x22), true}, {IdentityAnswer(0x33), false, false, 100}});
+  Quorin_GEN_Escribir_int_REG("Relay", "ClientWaitSeconds", 1);
+  ASSERT_GT(Quorin_Cliente_TCPIP_conectar(server.port(), "127.0.0.1"), 0);
+  modo_cliente_remoto = 1;
+  char identity = 0;
+  EXPECT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), -1);
+  // The first answer comes after the wait gave up on it, and is still queued when the next
+  // request goes out.
+  server.Release();
+  for (int i = 0; i < 2000 && ClientTCPQueued(Quorin_handle_tcpip) < 21; ++i) usleep(1000);
+  ASSERT_EQ(ClientTCPQueued(Quorin_handle_tcpip), 21);
+  Quorin_GEN_Escribir_int_REG("Relay", "ClientWaitSeconds", 3600);
+  ASSERT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), 0);
+  EXPECT_EQ(identity, 0x33);
+}
+
+TEST_F(Relay, ClientWaitEndsWhenTheServerDropsTheConnection) {
+  ScriptedServer server({{"", false, true}});
+  ASSERT_GT(Quorin_Cliente_TCPIP_conectar(server.port(), "127.0.0.1"), 0);
+  modo_cliente_remoto = 1;
+  char identity = 0x55;
+  const double start = Timer();
+  EXPECT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), -1);
+  EXPECT_LT(Timer() - start, 10.0) << "virtual seconds: the wait ends with the connection, "
+                                      "long before its bound of 360 s";
+  EXPECT_EQ(identity, 0x55);
 }
 
 TEST(RelayText, FieldsAndConversionsAtTheirPlaces) {

@@ -10,21 +10,11 @@
 
 #include "platform/tcp/tcp.h"
 #include "platform/ui/ui.h"
+#include "tests/link/loopback_sockets.h"
 
 namespace {
 
-int Listen(int backlog, int *port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  listen(fd, backlog);
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  *port = ntohs(address.sin_port);
-  return fd;
-}
+using loopback::Listen;
 
 struct Events {
   std::vector<int> seen;
@@ -81,6 +71,7 @@ TEST_F(TcpLayer, UiLoopDeliversDataAndOneDisconnect) {
   ASSERT_EQ(send(peer_, "abc", 3, 0), 3);
   LoopUntil(1);
   ASSERT_EQ(events.seen, std::vector<int>{TCP_DATAREADY});
+  const int open = loopback::OpenDescriptors();
   close(peer_);
   peer_ = -1;
   LoopUntil(2);
@@ -89,6 +80,11 @@ TEST_F(TcpLayer, UiLoopDeliversDataAndOneDisconnect) {
   EXPECT_EQ(events.nestedDeliveries, 0);
   EXPECT_EQ(ProcessTCPEvents(), 0) << "a closed connection signals nothing more";
   EXPECT_EQ(TCPConnectionAlive(handle_), 0);
+  // The socket is released with the close; the handle stays until it is disconnected.
+  EXPECT_EQ(loopback::OpenDescriptors(), open - 2) << "the peer's socket and this side's";
+  char sink[8];
+  EXPECT_EQ(ClientTCPRead(handle_, sink, sizeof sink, 10), TCP_ERR_DISCONNECTED);
+  EXPECT_EQ(ClientTCPWrite(handle_, "x", 1, 10), TCP_ERR_DISCONNECTED);
 }
 
 TEST_F(TcpLayer, WritesToAClosedPeerFailWithoutASignal) {
@@ -106,12 +102,17 @@ TEST_F(TcpLayer, WritesToAClosedPeerFailWithoutASignal) {
   EXPECT_STRNE(GetTCPErrorString(result), GetTCPErrorString(-1000));
 }
 
-TEST_F(TcpLayer, StaleBytesCanBeDiscardedBeforeARequest) {
+TEST_F(TcpLayer, StaleBytesAreDiscardedUpToTheirBound) {
   ASSERT_EQ(send(peer_, "stale", 5, 0), 5);
   while (ClientTCPQueued(handle_) < 5) WaitForTCPEvents(0.01);
-  EXPECT_EQ(ClientTCPDiscard(handle_), 5);
+  EXPECT_EQ(ClientTCPDiscard(handle_, 5, 1000), 5);
   EXPECT_EQ(ProcessTCPEvents(), 0);
   EXPECT_TRUE(events.seen.empty());
+  // One byte more than the bound: the peer is still talking.
+  ASSERT_EQ(send(peer_, "staler", 6, 0), 6);
+  while (ClientTCPQueued(handle_) < 6) WaitForTCPEvents(0.01);
+  EXPECT_EQ(ClientTCPDiscard(handle_, 5, 1000), TCP_ERR_FLOOD);
+  EXPECT_STREQ(GetTCPErrorString(TCP_ERR_FLOOD), "The peer keeps sending without pause");
 }
 
 TEST(TcpConnect, RefusedAndUnansweredConnectsEndWithinTheirTimeOut) {

@@ -1,0 +1,138 @@
+// The live link's TCP exchange against peers that talk out of turn: a few stale bytes
+// before the request are dropped and the reply is taken, while a peer that never stops
+// sending fails the exchange before anything is written to it.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/builders/request_builders.h"
+#include "link/live/link_state.h"
+#include "link/live/modbus_exchange.h"
+#include "platform/tcp/tcp.h"
+#include "tests/link/loopback_sockets.h"
+#include "tests/support/peers_link_fixture.h"
+
+namespace {
+
+constexpr int kRequestFrame = 8;  // a read request with its CRC
+// Long enough for the exchange to see the flood, short enough that a link without a
+// bound still ends its test.
+constexpr double kFloodSeconds = 3.0;
+
+// Accepts the live link, sends `before` at once, then either sends without pause or
+// answers the first request with `reply`; counts the request bytes it gets.
+class TalkingPeer {
+ public:
+  TalkingPeer(std::string before, std::string reply, bool flood)
+      : before_(std::move(before)), reply_(std::move(reply)), flood_(flood) {
+    listener_ = loopback::Listen(1, &port_);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TalkingPeer() { Stop(); }
+  int port() const { return port_; }
+  // Ends the peer; returns the request bytes it got.
+  int Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) close(listener_);
+    listener_ = -1;
+    return received_;
+  }
+
+ private:
+  bool Readable(int fd, int ms) {
+    pollfd watch{fd, POLLIN, 0};
+    return poll(&watch, 1, ms) > 0;
+  }
+  void Take(int fd) {
+    char bytes[512];
+    const ssize_t n = recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (n > 0) received_ += static_cast<int>(n);
+  }
+  void Run() {
+    while (!stop_ && !Readable(listener_, 20)) {
+    }
+    if (stop_) return;
+    const int fd = accept(listener_, nullptr, nullptr);
+    send(fd, before_.data(), before_.size(), MSG_NOSIGNAL);
+    if (flood_) {
+      timeval slice{0, 20 * 1000};
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
+      const std::vector<char> bytes(65536, 0x55);
+      for (int i = 0; !stop_ && i < kFloodSeconds * 50; ++i) {
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        Take(fd);
+      }
+    } else {
+      while (!stop_ && received_ < kRequestFrame) {
+        if (Readable(fd, 20)) Take(fd);
+      }
+      send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+    }
+    while (!stop_) {
+      if (Readable(fd, 20)) Take(fd);
+    }
+    close(fd);
+  }
+
+  std::string before_, reply_;
+  bool flood_;
+  int listener_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> received_{0};
+  std::thread thread_;
+};
+
+std::string RtuReply(std::vector<unsigned char> bytes) {
+  const std::uint16_t crc = ModbusCrc16(bytes.data(), static_cast<int>(bytes.size()));
+  bytes.push_back(static_cast<unsigned char>(crc & 0xFF));
+  bytes.push_back(static_cast<unsigned char>(crc >> 8));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Waits (bounded) until the link has at least n bytes queued from the peer.
+bool Queued(int n) {
+  for (int i = 0; i < 500; ++i) {
+    if (ClientTCPQueued(TCP_handle) >= n) return true;
+    WaitForTCPEvents(0.01);
+  }
+  return false;
+}
+
+class TcpStaleBytes : public LinkTest {
+ protected:
+  unsigned char request_[8] = {};
+  unsigned char reply_[kReplyBufferSize] = {};
+  void SetUp() override {
+    LinkTest::SetUp();
+    Quorin_Comando_Lectura(1, 4, 0x32E4, 1, request_);
+  }
+};
+
+TEST_F(TcpStaleBytes, AFewStaleBytesAreDroppedAndTheReplyTaken) {
+  TalkingPeer peer("\x55\x55\x55\x55\x55\x55\x55", RtuReply({1, 4, 2, 0x01, 0x2A}), false);
+  ASSERT_EQ(OpenLink(Way::kRtuOverTcp, "", peer.port()), 0);
+  ASSERT_TRUE(Queued(7));
+  ASSERT_EQ(Exchange(request_, 6, reply_, 0, 0), 1);
+  EXPECT_EQ(reply_[3], 0x01);
+  EXPECT_EQ(reply_[4], 0x2A);
+  EXPECT_EQ(peer.Stop(), kRequestFrame);
+}
+
+TEST_F(TcpStaleBytes, APeerThatNeverStopsSendingFailsTheExchangeUnasked) {
+  TalkingPeer peer("", "", true);
+  ASSERT_EQ(OpenLink(Way::kRtuOverTcp, "", peer.port()), 0);
+  ASSERT_TRUE(Queued(64 * 1024));
+  ClearLight();
+  EXPECT_EQ(Exchange(request_, 6, reply_, 0, 0), TCP_ERR_FLOOD);
+  EXPECT_EQ(LightSequence(), "ada");
+  EXPECT_EQ(peer.Stop(), 0) << "nothing is written to a peer that talks over the exchange";
+}
+
+}  // namespace
