@@ -201,7 +201,7 @@ TEST_F(ScriptedEngine, EchoOfTheRequestIsReadBeforeTheReply) {
   }
 }
 
-// The Part's worked example: 1.0 travels as 3F 80 00 00, and as 00 00 3F 80 with the
+// 1.0 travels as 3F 80 00 00, and as 00 00 3F 80 with the
 // registers swapped; a reply holding those bytes reads as 1.0 with the same flag.
 TEST_F(ScriptedEngine, FloatTravelsInTheRegisterOrderOfItsFlag) {
   struct Case {
