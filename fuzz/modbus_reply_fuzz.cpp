@@ -1,17 +1,20 @@
-// The Modbus exchanges' reply handling, with the peer's bytes as input: the live
-// exchange's three framings (RTU on a COM port, Modbus TCP, RTU over TCP: the framing
-// tables the exchange gathers and decodes replies with) and the multi-link engine's
-// reply reader on its serial and TCP wires.
+// The Modbus exchanges' reply handling, with the peer's bytes as input: the whole live
+// exchange on a scripted COM port (attempts, reply length by function, the whole-reply
+// rule, the CRC), the live exchange's framing tables for the TCP ways (Modbus TCP, RTU
+// over TCP: how the exchange gathers and decodes replies there) and the multi-link
+// engine's reply reader on its serial and TCP wires.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/scripted_serial.h"
 #include "link/builders/request_builders.h"
 #include "link/live/link_backend.h"
 #include "link/live/modbus_exchange.h"
 #include "link/live/reply_length.h"
 #include "link/multilink/engine_exchange.h"
 #include "link/multilink/multilink_engine.h"
+#include "platform/clock/clock.h"
 
 namespace {
 
@@ -57,7 +60,32 @@ void LiveFraming(const Framing &framing, const unsigned char *request, int reque
   }
 }
 
+// The live exchange on COM port 1, the peer answering its first send with `bytes`. The
+// reply buffer starts with those bytes too, as an earlier exchange may have left them, so
+// a reply taken before all of it came would still look whole there.
+void LiveExchange(const unsigned char *request, int expected, const std::uint8_t *bytes,
+                  std::size_t size) {
+  unsigned char requestCopy[16];
+  std::memcpy(requestCopy, request, sizeof requestCopy);
+  unsigned char reply[kReplyBufferSize] = {};
+  std::memcpy(reply, bytes, size < sizeof reply ? size : sizeof reply);
+  ScriptSerialAnswer(bytes, size);
+  if (Quorin_Transmitir_Modbus(1, requestCopy, 6, reply, expected, 0, "", 0, "") != 1) return;
+  // A reply is taken only when the meter sent all of it, checksum included.
+  const int length = WholeReplyLength(reply, expected, true);
+  if (length < 0 || static_cast<std::size_t>(length) > size || ModbusCrc16(bytes, length) != 0) {
+    __builtin_trap();
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // The exchanges' pauses and time-outs cost no time.
+  static VirtualClock clock;
+  SetClock(&clock);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 3) return 0;
@@ -69,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::uint8_t *bytes = data + 3;
   const std::size_t count = size - 3;
 
+  LiveExchange(request, expected, bytes, count);
   LiveFraming(kRtuFraming, request, 6, expected, bytes, count);
   LiveFraming(kModbusTcpFraming, request, 6, expected, bytes, count);
 

@@ -14,15 +14,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   text[size] = '\0';
   RelayRequest request{};
   if (RelayParseRequest(text, size, &request) == RELAY_REQUEST_OK) {
-    // What the parser accepts, the client would have built the same way.
+    // What the parser accepts, the client builds the same way, to the character (a number
+    // too large for the client to send is the one thing it cannot build).
     std::string again;
-    if (request.telefono[0] != '0' && request.length > 0 &&
-        RelayBuildRequest(request.port, request.baud, "", request.bytes, request.length, &again)) {
+    if (RelayBuildRequest(request.port, request.baud, request.telefono, request.bytes,
+                          request.length, &again)) {
       RelayRequest reparsed{};
-      if (RelayParseRequest(again.c_str(), again.size(), &reparsed) != RELAY_REQUEST_OK ||
+      if (again != std::string(text, std::strlen(text)) ||
+          RelayParseRequest(again.c_str(), again.size(), &reparsed) != RELAY_REQUEST_OK ||
           std::memcmp(reparsed.bytes, request.bytes, static_cast<std::size_t>(request.length))) {
         __builtin_trap();
       }
+    } else if (request.length > 0 && std::strlen(request.telefono) < 10) {
+      __builtin_trap();  // every request with a number the client can dial rebuilds
     }
   }
   RelayAnswerWellFormed(text, std::strlen(text));

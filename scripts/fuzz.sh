@@ -17,8 +17,11 @@ for target in "$dir"/bin/*_fuzz; do
   mkdir -p "$work" "$dir/findings"
   echo "fuzzing $name for ${seconds}s"
   log="$dir/$name.log"
-  # The committed seeds stay as they are; what the run adds goes to its own folder.
-  if ! "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  # The committed seeds stay as they are; what the run adds goes to its own folder. Slow
+  # inputs (a whole CZ2000 bus, long ini files) are picked less often, so the short run
+  # still gets through many inputs.
+  if ! "$target" -max_total_time="$seconds" -max_len=4096 -entropic_scale_per_exec_time=1 \
+    -print_final_stats=1 \
     -artifact_prefix="$dir/findings/$name-" "$work" "fuzz/corpus/$name" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz target $name found a fault; its input is in $dir/findings/" >&2

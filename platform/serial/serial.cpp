@@ -279,6 +279,13 @@ int SetComTime(int port, double seconds) {
   return RS232_OK;
 }
 
+int GetComTime(int port, double *seconds) {
+  ComPort *p = OpenPort(port);
+  if (!p) return lastError;
+  *seconds = p->timeoutSeconds;
+  return RS232_OK;
+}
+
 int GetInQLen(int port) {
   ComPort *p = OpenPort(port);
   if (!p) return lastError;

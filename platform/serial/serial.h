@@ -59,6 +59,9 @@ int FlushOutQ(int port);
 // Sets the time-out of the port's later reads and writes, in seconds (0: return at once
 // with what is queued). Returns 0 or a negative code.
 int SetComTime(int port, double seconds);
+// The time-out the port's later reads and writes take, in *seconds. Returns 0 or a
+// negative code (the port is not open).
+int GetComTime(int port, double *seconds);
 // Bytes waiting to be read, or a negative code.
 int GetInQLen(int port);
 

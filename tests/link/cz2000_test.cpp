@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,10 @@
 
 #include "link/errors/comm_log.h"
 #include "link/errors/error_popup.h"
+#include "link/modem/modem_state.h"
 #include "platform/serial/serial.h"
 #include "services/utils/registry_helpers.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/scripted_line.h"
 
@@ -104,6 +107,9 @@ class Cz2000 : public LinkTest {
   }
   SettlingClock clock_;
   Clock *previous_ = nullptr;
+  KeptSetting keptCode_{"SOFTWARE\\Zorvek1\\CZ2000", "AccessCode"};
+  KeptValue<int> keptModemUp_{modem_conectado};
+  KeptValue<ConexionModem> keptModemCall_{modem_ultima_conexion};
   void Start(std::map<int, std::string> pages) {
     reader_ = std::make_unique<BusReader>(std::move(pages));
     SetComPortDevice(kPort, reader_->Device());
@@ -177,6 +183,83 @@ TEST_F(Cz2000, BadCrcShortReplyAndMissingMeterAreReported) {
     EXPECT_EQ(value, 0);
     EXPECT_NE(ReadCommLog().find(c.logged), std::string::npos) << ReadCommLog();
   }
+}
+
+// One exchange on a port the caller opened: fewer than 5 bytes before EOT is no answer,
+// and a second such read ends the exchange.
+TEST_F(Cz2000, ReplyOfFewerThanFiveBytesIsResentOnceThenReported) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> answers;  // the last one answers every later frame
+    int result;
+    std::size_t frames;
+    const char *reply;
+  };
+  const Case cases[] = {
+      {"five bytes",
+       {"\x02"
+        "ABCD\x04"},
+       0,
+       1,
+       "\x02"
+       "ABCD"},
+      {"four, then five",
+       {"\x02"
+        "ABC\x04",
+        "\x02"
+        "WXYZ\x04"},
+       0,
+       2,
+       "\x02"
+       "WXYZ"},
+      {"four, twice",
+       {"\x02"
+        "ABC\x04"},
+       1,
+       2,
+       ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(CommLogPath().c_str());
+    std::size_t answered = 0;
+    ScriptedLine line([&](const std::string &pending) -> std::optional<std::string> {
+      if (pending.empty() || pending.back() != 0x04) return std::nullopt;
+      return c.answers[std::min(answered++, c.answers.size() - 1)];
+    });
+    ASSERT_EQ(SetComPortDevice(kPort, line.Device()), 0);
+    ASSERT_EQ(OpenComConfig(kPort, "", 2400, 0, 8, 1, 512, 512), 0);
+    char text[64] = "FB";
+    char reply[kCzPageReplySize] = "old";
+    EXPECT_EQ(CZ_TransmitirDatos(kPort, text, reply, 1, 1), c.result);
+    CloseCom(kPort);
+    EXPECT_EQ(line.Requests().size(), c.frames);
+    if (c.result == 0) {
+      EXPECT_STREQ(reply, c.reply);
+      EXPECT_EQ(ReadCommLog(), "");
+    } else {
+      EXPECT_NE(ReadCommLog().find("T24 (CONTAZARA 2)"), std::string::npos) << ReadCommLog();
+    }
+  }
+}
+
+// A modem call on the port is hung up (which closes the port the call held) before the
+// reader opens the port for its own dialogue.
+TEST_F(Cz2000, ModemCallOnThePortIsHungUpBeforeTheDialogueOpensIt) {
+  Start({{0, Record(31, 2)}});
+  ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
+  ModemTakesPort(kPort);
+  modem_conectado = 1;
+  modem_ultima_conexion = {"5551234", kPort, 9600};
+
+  int value = 0;
+  ASSERT_EQ(CZ_CZ2000_LeerContadorCont(kPort, 0, 2, &value), 0);
+  EXPECT_EQ(value, 31);
+  EXPECT_EQ(modem_conectado, 0);
+  EXPECT_STREQ(modem_ultima_conexion.telefono, "");
+  EXPECT_EQ(modem_ultima_conexion.puerto, kPort);
+  EXPECT_EQ(modem_ultima_conexion.velocidad, 2400);
+  EXPECT_FALSE(ComIsOpen(kPort));
 }
 
 TEST_F(Cz2000, WholeBusIsReadInReverseSkippingBadRecords) {

@@ -8,7 +8,9 @@
 #include "link/errors/error_popup.h"
 #include "link/ft12/ft12_engines.h"
 #include "link/ft12/ft12_frames.h"
+#include "link/modem/dump_switches.h"
 #include "platform/serial/serial.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/scripted_line.h"
 
@@ -51,6 +53,9 @@ class Ft12 : public LinkTest {
                                                   8, 1);
   }
 
+  KeptValue<int> keptFcb_{fcb_enlace};
+  KeptValue<int> keptDecimal_{volcado_decimal};
+  KeptValue<int> keptHexadecimal_{volcado_hexadecimal};
   std::unique_ptr<ScriptedLine> line_;
   unsigned char reply_[kFt12MaxReply] = {};
   char telefono_[44] = "";
@@ -93,6 +98,18 @@ TEST_F(Ft12, VariableFrameAcceptsOnlyItsAcknowledgement) {
   EXPECT_EQ(Variable(1, nullptr, 0), -1);
   EXPECT_EQ(static_cast<unsigned char>(line_->Requests()[0][4]), 0x73) << "second call: FCB set";
   EXPECT_NE(ReadCommLog().find("T24"), std::string::npos);
+
+  // Address 0x0102 is acknowledged by 10 00 02 01 03 16; any one byte wrong refuses it.
+  Station(Bytes({0x10, 0x00, 0x02, 0x01, 0x03, 0x16}));
+  ASSERT_EQ(Variable(0x0102, nullptr, 0), 0);
+  const std::string spoiled[] = {
+      Bytes({0x11, 0x00, 0x02, 0x01, 0x03, 0x16}), Bytes({0x10, 0x00, 0x01, 0x02, 0x03, 0x16}),
+      Bytes({0x10, 0x00, 0x02, 0x01, 0x04, 0x16}), Bytes({0x10, 0x00, 0x02, 0x01, 0x03, 0x17})};
+  for (const std::string &acknowledgement : spoiled) {
+    SCOPED_TRACE(::testing::PrintToString(acknowledgement));
+    Station(acknowledgement);
+    EXPECT_EQ(Variable(0x0102, nullptr, 0), -1);
+  }
 }
 
 TEST_F(Ft12, UserDataThatOverflowsTheLengthByteIsNeverSent) {
@@ -112,6 +129,29 @@ TEST_F(Ft12, ShortBodyIsResentOnceThenReported) {
   EXPECT_NE(ReadCommLog().find("T24"), std::string::npos);
   EXPECT_FALSE(ComIsOpen(kPort));
   EXPECT_EQ(LightSequence().substr(LightSequence().size() - 2), "da");
+}
+
+// The fixed-frame engine prints its frame before each send and the whole reply once,
+// after its body; a header that never comes prints no reply.
+TEST_F(Ft12, DumpSwitchesPrintFramesAndWholeReplies) {
+  const std::string reply = Bytes({0x68, 0x03, 0x03, 0x68, 0x08, 0x01, 0x00, 0x09, 0x16});
+  Station(reply);
+  volcado_decimal = 1;
+  volcado_hexadecimal = 1;
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(Fixed(11, 1), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Pregunta :16+91+1+0+92+22+13+\n"
+            "Pregunta :10H+5bH+1H+0H+5cH+16H+dH+\n"
+            "Respuesta :104+3+3+104+8+1+0+9+22+\n\n"
+            "Respuesta :68H+3H+3H+68H+8H+1H+0H+9H+16H+\n\n");
+
+  Station("");
+  volcado_hexadecimal = 0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Fixed(11, 1), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Pregunta :16+123+1+0+124+22+13+\nPregunta :16+123+1+0+124+22+13+\n");
 }
 
 TEST(Ft12Timeouts, BaudTableAndAdditions) {

@@ -13,6 +13,7 @@
 #include "link/live/modbus_exchange.h"
 #include "platform/serial/serial.h"
 #include "platform/tcp/tcp.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_libmodbus.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
@@ -58,7 +59,10 @@ TEST_F(LinkTest, EmptyHostFailsAtOnceWithoutAFrame) {
 TEST_F(LinkTest, ClosingALinkNeverOpenedLeavesNothingBehind) {
   PeerProcess meter;
   ASSERT_TRUE(StartSimulatedMeter(meter));
+  // As at program start; an earlier test's closed link leaves its handle behind.
+  KeptValue<unsigned int> keptHandle(TCP_handle);
   Puerto = 0;
+  TCP_handle = 0;
   ClearLight();
   EXPECT_EQ(Quorin_Cerrar_Puerto(0), 0);
   EXPECT_EQ(Quorin_Cerrar_Puerto(99), 0);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,6 +25,7 @@
 #include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
 #include "tests/support/fake_modem.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/scripted_line.h"
 
@@ -48,13 +47,11 @@ const std::string kAcknowledgement = Bytes({0x10, 0x00, 0x01, 0x00, 0x01, 0x16})
 // register kBrokenRegisters * 256 on) and a register write (6) is echoed. As an FT1.2 secondary
 // station (link address 1) it gives a link reply to a fixed frame without a valid frame count, a
 // variable-length frame to one with it, and its acknowledgement to a variable-length frame.
-// Silenced, it takes requests and says nothing.
 class Meter {
  public:
   LineServer::Answerer Answerer() {
     return [this](const std::string &pending) { return Answer(pending); };
   }
-  void Silence(bool on) { silent_ = on; }
 
  private:
   std::optional<std::string> Answer(const std::string &pending) const {
@@ -66,7 +63,6 @@ class Meter {
       complete = byte(1) + 7u;
     }
     if (pending.size() < complete) return std::nullopt;
-    if (silent_) return std::string();
     if (byte(0) == 0x10) return byte(1) & 0x10 ? kVariableReply : kLinkReply;
     if (byte(0) == 0x68) return kAcknowledgement;
     if (WithCrc(pending.substr(0, 6)) != pending) return std::string();
@@ -85,8 +81,6 @@ class Meter {
     if (byte(2) == kBrokenRegisters) reply.back() = static_cast<char>(reply.back() ^ 0x01);
     return reply;
   }
-
-  std::atomic<bool> silent_{false};
 };
 
 class ModemEngine : public LinkTest {
@@ -131,25 +125,32 @@ class ModemEngine : public LinkTest {
     modem_ultima_conexion = {"", 0, 0};
   }
 
-  int ReadRegisters(char *telefono, int baud = kBaud) {
+  int ReadRegisters(char *telefono, int baud = kBaud, int extra = 0) {
     unsigned char request[16] = {1, 4, 0x00, 0x10, 0, 2};
-    return Quorin_TransmitirDatos(kPort, request, 6, reply_, baud, telefono, 1, 0, "", 0);
+    return Quorin_TransmitirDatos(kPort, request, 6, reply_, baud, telefono, 1, extra, "", 0);
   }
   int WriteRegister(char *telefono) {
     unsigned char request[16] = {1, 6, 0x00, 0x20, 0x12, 0x34};
     return Quorin_TransmitirDatos(kPort, request, 6, reply_, kBaud, telefono, 1, 0, "", 0);
   }
-  int Ft12LinkReply(char *telefono) {
-    return Quorin_TransmitirDatos_Tipo_3_Fijo_rta_enlace(kPort, 9, 1, reply_, kBaud, telefono, 1, 0,
+  int Ft12LinkReply(char *telefono, int baud = kBaud) {
+    return Quorin_TransmitirDatos_Tipo_3_Fijo_rta_enlace(kPort, 9, 1, reply_, baud, telefono, 1, 0,
                                                          8, 1);
   }
-  int Ft12Fixed(char *telefono) {
-    return Quorin_TransmitirDatos_Tipo_3_Fijo(kPort, 11, 1, reply_, kBaud, telefono, 1, 0, 8, 1,
-                                              0.0);
+  int Ft12Fixed(char *telefono, int baud = kBaud, double extra = 0.0) {
+    return Quorin_TransmitirDatos_Tipo_3_Fijo(kPort, 11, 1, reply_, baud, telefono, 1, 0, 8, 1,
+                                              extra);
   }
-  int Ft12Variable(char *telefono) {
+  int Ft12Variable(char *telefono, int baud = kBaud) {
     const unsigned char data[] = {0x01, 0x02};
-    return Quorin_TransmitirDatos_Tipo_3_Variable(kPort, 1, data, 2, kBaud, telefono, 1, 0, 8, 1);
+    return Quorin_TransmitirDatos_Tipo_3_Variable(kPort, 1, data, 2, baud, telefono, 1, 0, 8, 1);
+  }
+
+  // The reply time-out the last exchange gave the port (the call keeps it open).
+  static double PortTimeout() {
+    double seconds = -1.0;
+    GetComTime(kPort, &seconds);
+    return seconds;
   }
 
   std::string ReplyBytes(std::size_t count) const {
@@ -185,6 +186,11 @@ class ModemEngine : public LinkTest {
     return enabled != 0;
   }
 
+  // What the run's other tests find as they were.
+  KeptValue<float> keptExtraGsm_{extra_gsm};
+  KeptValue<int> keptExtraGsmRead_{extra_gsm_leido};
+  KeptValue<int> keptFcb_{fcb_enlace};
+  KeptSetting keptExtraTimeout_{"SOFTWARE\\Zorvek1\\GSM", "Extra_timeout"};
   Meter meter_;  // outlives the modem's line
   std::unique_ptr<FakeModem> modem_;
   std::unique_ptr<ModemClock> clock_;
@@ -358,40 +364,66 @@ TEST_F(ModemEngine, FailedDialGivesTheFailureResultAndNoExchange) {
   }
 }
 
-// The stored extra time-out of -8 s cancels the other additions of a call to a number
-// beginning with 6 on this port at 9600 baud (1 s + (2 - 8) s + 5 s), so a silent meter
-// fails the exchange at once instead of after two waits of 7 s.
-TEST_F(ModemEngine, StoredExtraTimeoutIsReadOnceForEveryEngineAndOnlyForMobileNumbers) {
-  using SteadyClock = std::chrono::steady_clock;
-  const auto realSeconds = [](SteadyClock::time_point since) {
-    return std::chrono::duration<double>(SteadyClock::now() - since).count();
+// Each engine's reply time-out, as it sets it on the port before every read: the baud
+// table, the extra time, 1 s for a number not beginning with 6, 5 s for a port above 3.
+TEST_F(ModemEngine, ReplyTimeoutFollowsTheBaudTableAndItsAdditions) {
+  struct Case {
+    const char *name;
+    int baud;
+    std::function<int(char *, int)> run;
+    double seconds;
   };
-  Quorin_GEN_Escribir_int_REG("GSM", "Extra_timeout", -8);
+  const Case cases[] = {
+      {"multi-link, 9600", 9600, [this](char *t, int b) { return ReadRegisters(t, b); }, 7.0},
+      {"multi-link, 4800", 4800, [this](char *t, int b) { return ReadRegisters(t, b); }, 7.5},
+      {"multi-link, 19200 with extra", 19200,
+       [this](char *t, int b) { return ReadRegisters(t, b, 1); }, 8.5},
+      {"multi-link, outside its table", 38400,
+       [this](char *t, int b) { return ReadRegisters(t, b); }, 11.5},
+      {"FT1.2 variable, 9600", 9600, [this](char *t, int b) { return Ft12Variable(t, b); }, 7.2},
+      {"FT1.2 link reply, 9600", 9600, [this](char *t, int b) { return Ft12LinkReply(t, b); }, 7.0},
+      {"FT1.2 fixed, 9600 with extra", 9600,
+       [this](char *t, int b) { return Ft12Fixed(t, b, 0.25); }, 7.25},
+      {"FT1.2 fixed, 38400", 38400, [this](char *t, int b) { return Ft12Fixed(t, b); }, 6.3},
+      {"FT1.2 link reply, outside its table", 250,
+       [this](char *t, int b) { return Ft12LinkReply(t, b); }, 11.5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StartModem({ModemConnect(c.baud)});
+    char telefono[44] = "5551234";
+    ASSERT_EQ(c.run(telefono, c.baud), 0);
+    EXPECT_DOUBLE_EQ(PortTimeout(), c.seconds);
+    EndModem();
+  }
+}
+
+// The stored extra time is read by whichever engine first calls a number beginning with 6,
+// and never again in the run.
+TEST_F(ModemEngine, StoredExtraTimeoutIsReadOnceForEveryEngineAndOnlyForMobileNumbers) {
+  Quorin_GEN_Escribir_int_REG("GSM", "Extra_timeout", 3);
   StartModem({ModemConnect(kBaud)});
 
   char fixed[44] = "5551234";
   ASSERT_EQ(ReadRegisters(fixed), 0);
   EXPECT_EQ(extra_gsm_leido, 0) << "another number never reads the setting";
+  EXPECT_DOUBLE_EQ(PortTimeout(), 1.0 + 1.0 + 5.0);
 
-  meter_.Silence(true);
   char mobile[44] = "612345678";
-  auto start = SteadyClock::now();
-  EXPECT_EQ(ReadRegisters(mobile), 1);
-  EXPECT_LT(realSeconds(start), 2.0);
+  ASSERT_EQ(Ft12Variable(mobile), 0);
   EXPECT_EQ(modem_->Dials().back(), "ATD612345678");
   EXPECT_EQ(extra_gsm_leido, 1);
-  EXPECT_FLOAT_EQ(extra_gsm, -6.0f);
-  EXPECT_NE(ReadCommLog().find("T24"), std::string::npos);
+  EXPECT_FLOAT_EQ(extra_gsm, 5.0f);
+  EXPECT_DOUBLE_EQ(PortTimeout(), 1.2 + 5.0 + 5.0);
   ExpectCallUp("612345678", kBaud);
 
-  // Read once per run, by whichever engine comes first.
+  // Read once per run, whichever engine comes next.
   Quorin_GEN_Escribir_int_REG("GSM", "Extra_timeout", 100);
-  std::remove(CommLogPath().c_str());
-  start = SteadyClock::now();
-  EXPECT_EQ(Ft12LinkReply(mobile), 1);
-  EXPECT_LT(realSeconds(start), 2.0);
-  EXPECT_FLOAT_EQ(extra_gsm, -6.0f);
-  EXPECT_NE(ReadCommLog().find("T24"), std::string::npos);
+  ASSERT_EQ(Ft12LinkReply(mobile), 0);
+  EXPECT_DOUBLE_EQ(PortTimeout(), 1.0 + 5.0 + 5.0);
+  ASSERT_EQ(ReadRegisters(mobile, kBaud, 1), 0);
+  EXPECT_DOUBLE_EQ(PortTimeout(), 1.0 + 2.0 + 5.0 + 5.0);
+  EXPECT_FLOAT_EQ(extra_gsm, 5.0f);
   EXPECT_EQ(modem_->Dials().size(), 2u);
   ExpectCallUp("612345678", kBaud);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/live/link_state.h"
+#include "link/modem/dump_switches.h"
 #include "link/tray/tray_icons.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/serial.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "tests/support/fake_modem.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/pseudo_terminal.h"
 
@@ -203,6 +205,32 @@ TEST_F(ModemCall, FailureStatusStaysUpForFiveSeconds) {
   // Four set-up pauses (0.5 s), five polls for "OK", the failure display, the hang-up.
   EXPECT_GE(clock_->Now(), 0.5 + 5.0 + 5.0);
   EXPECT_LE(clock_->Now(), 0.5 + 5.0 + 5.0 + 0.5);
+}
+
+// Either dump switch prints the modem's answers to standard output, neither prints nothing.
+TEST_F(ModemCall, DumpSwitchesPrintTheModemsAnswers) {
+  KeptValue<int> keptDecimal(volcado_decimal);
+  KeptValue<int> keptHexadecimal(volcado_hexadecimal);
+  struct Case {
+    int decimal;
+    int hexadecimal;
+    bool printed;
+  };
+  for (const Case &c : {Case{1, 0, true}, Case{0, 1, true}, Case{0, 0, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.decimal << c.hexadecimal);
+    StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
+    volcado_decimal = c.decimal;
+    volcado_hexadecimal = c.hexadecimal;
+    ::testing::internal::CaptureStdout();
+    const int result = Dial("5551234");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 9600);
+    EXPECT_EQ(printed, c.printed ? "Respuesta inicialización del módem : AT\r\r\nOK\r\n\n"
+                                   "Respuesta módem : ATDT5551234\r\r\nCONNECT 9600\r\n\n"
+                                 : "");
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(ModemCall, NumbersThatCouldCarryACommandNeverReachTheModem) {

@@ -10,13 +10,16 @@
 #include "link/errors/comm_log.h"
 #include "link/errors/error_popup.h"
 #include "link/live/link_state.h"
+#include "link/modem/dump_switches.h"
 #include "link/modem/modem_state.h"
 #include "link/multilink/engine_commands.h"
 #include "link/multilink/engine_link.h"
 #include "link/multilink/engine_switches.h"
 #include "link/multilink/multilink_engine.h"
+#include "link/tray/tray_icons.h"
 #include "platform/serial/serial.h"
 #include "services/utils/registry_helpers.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
 #include "tests/support/scripted_line.h"
@@ -108,31 +111,49 @@ class ScriptedEngine : public LinkTest {
     QUORIN_Loggea_errores_comunicacion = 1;
   }
   void TearDown() override {
-    Quitar_ECO_232 = 0;
     SetComPortDevice(kPort, "");
     LinkTest::TearDown();
   }
-  void Answer(std::function<std::string(const std::string &)> reply, std::size_t requestLength) {
-    line_ = std::make_unique<ScriptedLine>(
-        [reply, requestLength](const std::string &pending) -> std::optional<std::string> {
-          if (pending.size() < requestLength) return std::nullopt;
-          return reply(pending);
-        });
+  using Reply = std::function<std::string(const std::string &)>;
+  static LineServer::Answerer Answerer(Reply reply, std::size_t requestLength) {
+    return [reply, requestLength](const std::string &pending) -> std::optional<std::string> {
+      if (pending.size() < requestLength) return std::nullopt;
+      return reply(pending);
+    };
+  }
+  // The meter on the COM port kPort.
+  void Answer(Reply reply, std::size_t requestLength) {
+    line_ = std::make_unique<ScriptedLine>(Answerer(std::move(reply), requestLength));
     ASSERT_TRUE(line_->Ok());
     SetComPortDevice(kPort, line_->Device());
   }
-  int ReadTwoRegisters() {
+  // The meter on a loopback TCP port instead: requests then take the direct TCP path.
+  void AnswerTcp(Reply reply, std::size_t requestLength, bool listening = true) {
+    tcp_ = std::make_unique<ScriptedTcpLine>(Answerer(std::move(reply), requestLength), listening);
+    ASSERT_TRUE(tcp_->Ok());
+    ip_ = "127.0.0.1";
+    tcpPort_ = tcp_->Port();
+  }
+  std::vector<std::string> Requests() const { return tcp_ ? tcp_->Requests() : line_->Requests(); }
+  int ReadTwoRegisters(int baud = 9600) {
     request_[0] = 1;
     request_[1] = 4;
     request_[2] = 0;
     request_[3] = 0x10;
     request_[4] = 0;
     request_[5] = 2;
-    return Quorin_TransmitirDatos(kPort, request_, 6, reply_, 9600, telefono_, 1, 0, "", 0);
+    return Quorin_TransmitirDatos(kPort, request_, 6, reply_, baud, telefono_, 1, 0, ip_, tcpPort_);
   }
 
   static constexpr int kPort = 2;  // at or below 3: no added time-out
+  KeptValue<int> keptEcho_{Quitar_ECO_232};
+  KeptValue<int> keptRemote_{modo_cliente_remoto};
+  KeptValue<int> keptDecimal_{volcado_decimal};
+  KeptValue<int> keptHexadecimal_{volcado_hexadecimal};
   std::unique_ptr<ScriptedLine> line_;
+  std::unique_ptr<ScriptedTcpLine> tcp_;
+  const char *ip_ = "";
+  int tcpPort_ = 0;
   unsigned char request_[16] = {};
   unsigned char reply_[kEngineReplySize] = {};
   char telefono_[44] = "";
@@ -164,14 +185,82 @@ TEST_F(ScriptedEngine, RepliesThatDoNotAnswerTheRequestAreRefused) {
 
 TEST_F(ScriptedEngine, EchoOfTheRequestIsReadBeforeTheReply) {
   Quitar_ECO_232 = 1;
+  const Reply echoThenReply = [](const std::string &request) {
+    return request + WithCrc(Bytes({1, 4, 4, 9, 8, 7, 6}));
+  };
+  for (bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "direct TCP" : "COM port");
+    if (tcp) {
+      AnswerTcp(echoThenReply, 8);
+    } else {
+      Answer(echoThenReply, 8);
+    }
+    ASSERT_EQ(ReadTwoRegisters(), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(reply_), 7), Bytes({1, 4, 4, 9, 8, 7, 6}));
+    EXPECT_EQ(Requests().size(), 1u);
+  }
+}
+
+// 1.0 travels as 3F 80 00 00, and as 00 00 3F 80 with the
+// registers swapped; a reply holding those bytes reads as 1.0 with the same flag.
+TEST_F(ScriptedEngine, FloatTravelsInTheRegisterOrderOfItsFlag) {
+  struct Case {
+    int swap;
+    std::string wire;
+  };
+  const Case cases[] = {{0, Bytes({0x3F, 0x80, 0x00, 0x00})}, {1, Bytes({0x00, 0x00, 0x3F, 0x80})}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.swap);
+    Answer([](const std::string &request) { return WithCrc(request.substr(0, 6)); }, 13);
+    ASSERT_EQ(Quorin_Escribir_Float(kPort, 1, 9600, telefono_, 0x12, 0x34, 1.0f, c.swap, "", 0), 0);
+    ASSERT_EQ(line_->Requests().size(), 1u);
+    EXPECT_EQ(line_->Requests()[0], WithCrc(Bytes({1, 16, 0x12, 0x34, 0, 2, 4}) + c.wire));
+
+    Answer([&](const std::string &) { return WithCrc(Bytes({1, 4, 4}) + c.wire); }, 8);
+    float value = 0.0f;
+    ASSERT_EQ(Quorin_Leer_Float(kPort, 1, 9600, telefono_, 0x12, 0x34, &value, c.swap, "", 0), 0);
+    EXPECT_EQ(line_->Requests()[0], WithCrc(Bytes({1, 4, 0x12, 0x34, 0, 2})));
+    EXPECT_EQ(value, 1.0f);
+  }
+}
+
+// Both dumps on standard output: decimal first, then hexadecimal, each request before it
+// goes out and each reply after its counted read, with the counts when it came short.
+TEST_F(ScriptedEngine, DumpSwitchesPrintEveryFrameInTheirFormat) {
+  const std::string good = WithCrc(Bytes({1, 4, 4, 0, 0x1A, 0, 0x2B}));
+  int answered = 0;
   Answer(
-      [](const std::string &request) {
-        return request + WithCrc(Bytes({1, 4, 4, 9, 8, 7, 6}));
+      [&](const std::string &) {
+        return ++answered == 1 ? good.substr(0, 7) : good;  // the first comes two bytes short
       },
       8);
-  ASSERT_EQ(ReadTwoRegisters(), 0);
-  EXPECT_EQ(reply_[3], 9);
-  EXPECT_EQ(reply_[6], 6);
+  volcado_decimal = 1;
+  volcado_hexadecimal = 1;
+  ::testing::internal::CaptureStdout();
+  const int result = ReadTwoRegisters(19200);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(result, 0);
+
+  const auto dump = [](const char *caption, const std::string &bytes, const char *format) {
+    std::string text = caption;
+    char one[8];
+    for (unsigned char byte : bytes) {
+      std::snprintf(one, sizeof one, format, byte);
+      text += one;
+    }
+    return text;
+  };
+  const std::string request = WithCrc(Bytes({1, 4, 0, 0x10, 0, 2}));
+  std::string expected;
+  for (const std::string &reply : {good.substr(0, 7), good}) {
+    const std::string ending = reply.size() == good.size() ? "\n\n" : "ERROR:Leidos 9-7\n\n";
+    expected += dump("Pregunta :", request, "%i+") + "\n" + dump("Pregunta :", request, "%xH+") +
+                "\n" + dump("Respuesta :", reply, "%i+") + ending +
+                dump("Respuesta :", reply, "%xH+") + ending;
+  }
+  EXPECT_EQ(printed, expected);
+  EXPECT_NE(printed.find("Pregunta :1+4+0+16+0+2+"), std::string::npos);
+  EXPECT_NE(printed.find("Respuesta :1H+4H+4H+0H+1aH+0H+2bH+"), std::string::npos);
 }
 
 TEST_F(ScriptedEngine, ThreeHundredBaudEngineReadsItsEchoThenTheReply) {
@@ -212,8 +301,73 @@ TEST_F(ScriptedEngine, TelephoneNumbersAreCheckedBeforeAnyDial) {
   }
 }
 
+// A pause of the connect loop opens the line, so the pauses tell the attempts apart.
+class ConnectPauses : public VirtualClock {
+ public:
+  explicit ConnectPauses(ScriptedTcpLine &line, int listenAtPause)
+      : line_(line), listenAt_(listenAtPause) {}
+  void Sleep(double seconds) override {
+    if (seconds == 0.02 && ++pauses_ == listenAt_) line_.Listen();
+    VirtualClock::Sleep(seconds);
+  }
+  int pauses() const { return pauses_; }
+
+ private:
+  ScriptedTcpLine &line_;
+  int listenAt_;
+  int pauses_ = 0;
+};
+
+TEST_F(ScriptedEngine, DirectTcpTriesThreeConnectionsWithAPauseBetween) {
+  const std::string reply = WithCrc(Bytes({1, 4, 4, 0, 5, 0, 6}));
+  struct Case {
+    const char *name;
+    int listenAtPause;  // 0: never
+    int result;
+  };
+  for (const Case &c : {Case{"the third attempt connects", 2, 0}, Case{"none connects", 0, 1}}) {
+    SCOPED_TRACE(c.name);
+    AnswerTcp([&](const std::string &) { return reply; }, 8, false);
+    std::remove(CommLogPath().c_str());
+    ClearLight();
+    ConnectPauses clock(*tcp_, c.listenAtPause);
+    Clock *previous = SetClock(&clock);
+    const int result = ReadTwoRegisters();
+    SetClock(previous);
+
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(clock.pauses(), 2);
+    EXPECT_EQ(tcp_->Connections(), c.result == 0 ? 1 : 0);
+    if (c.result == 0) {
+      EXPECT_EQ(std::string(reinterpret_cast<char *>(reply_), 7), reply.substr(0, 7));
+    } else {
+      const std::string message = "T22 (127.0.0.1:" + std::to_string(tcp_->Port()) + ")";
+      EXPECT_NE(ReadCommLog().find(message), std::string::npos) << ReadCommLog();
+      EXPECT_EQ(LightSequence(), "") << "the light is left as it was";
+    }
+  }
+}
+
+// A client of the relay never opens a connection of its own, not even for a request that
+// names a host.
+TEST_F(ScriptedEngine, RequestWithAnIpIsRefusedInRemoteClientMode) {
+  AnswerTcp([](const std::string &) { return WithCrc(Bytes({1, 4, 4, 0, 1, 0, 2})); }, 8);
+  modo_cliente_remoto = 1;
+  PopupWatcher popups;
+  EXPECT_EQ(ReadTwoRegisters(), 1);
+  EXPECT_EQ(tcp_->Connections(), 0);
+  EXPECT_EQ(LightSequence(), "");
+  EXPECT_EQ(ReadCommLog(), "");
+  EXPECT_TRUE(popups.shown().empty());
+}
+
 TEST(EngineTimeouts, BaudRateNumberAndPortAddUp) {
   NumberedTexts texts;
+  KeptValue<float> keptExtraGsm(extra_gsm);
+  KeptValue<int> keptExtraGsmRead(extra_gsm_leido);
+  KeptSetting keptExtraTimeout("SOFTWARE\\Zorvek1\\GSM", "Extra_timeout");
+  extra_gsm = 2.0f;
+  extra_gsm_leido = 0;
   Quorin_GEN_Escribir_int_REG("GSM", "Extra_timeout", 10);
   // 9600 baud, extra, a number beginning with 6, port 5, first such call of the run.
   EXPECT_DOUBLE_EQ(EngineSerialTimeout(9600) + 2.0 + EngineTimeoutAdditions("612345678", 5), 20.0);

@@ -1,10 +1,27 @@
 #include "tests/support/line_server.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+namespace {
+
+// A socket whose far side has gone must fail the write, not raise SIGPIPE.
+bool WriteAll(int fd, const std::string &bytes) {
+  ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (written < 0 && errno == ENOTSOCK) written = write(fd, bytes.data(), bytes.size());
+  return written >= 0;
+}
+
+}  // namespace
+
 LineServer::LineServer(int fd, Answerer answer) : fd_(fd), answer_(std::move(answer)) {
-  thread_ = std::thread([this] { Serve(); });
+  thread_ = std::thread([this] {
+    Serve();
+    finished_ = true;
+  });
 }
 
 LineServer::~LineServer() {
@@ -24,7 +41,8 @@ void LineServer::Serve() {
     if (poll(&watch, 1, 5) <= 0) continue;
     char bytes[512];
     const ssize_t n = read(fd_, bytes, sizeof bytes);
-    if (n <= 0) continue;
+    if (n == 0) return;  // a socket's end; a pseudo-terminal without its far side fails instead
+    if (n < 0) continue;
     // Byte by byte, so two frames that arrive together are answered one by one.
     for (ssize_t i = 0; i < n; ++i) {
       pending.push_back(bytes[i]);
@@ -35,7 +53,7 @@ void LineServer::Serve() {
         requests_.push_back(pending);
       }
       pending.clear();
-      if (!reply->empty() && write(fd_, reply->data(), reply->size()) < 0) return;
+      if (!reply->empty() && !WriteAll(fd_, *reply)) return;
     }
   }
 }

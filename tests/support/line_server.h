@@ -1,5 +1,5 @@
 // A thread that answers what arrives on a file descriptor through a function of the bytes
-// received since its last answer, until it is destroyed.
+// received since its last answer, until it is destroyed or the far side closes a socket.
 #pragma once
 
 #include <atomic>
@@ -23,6 +23,8 @@ class LineServer {
 
   // Each group of bytes that got an answer, in order.
   std::vector<std::string> Requests() const;
+  // The far side has closed (a socket read its end); nothing more will be answered.
+  bool Finished() const { return finished_; }
 
  private:
   void Serve();
@@ -32,5 +34,6 @@ class LineServer {
   mutable std::mutex guard_;
   std::vector<std::string> requests_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
   std::thread thread_;
 };
