@@ -1,158 +1,149 @@
 // Tables: rows, columns, captions and 1-based cells. Values set from code never reach a
-// callback.
-#include <QTableWidget>
-#include <QVariant>
+// callback; the cells change at once, the view within a moment (TableModel).
+#include "platform/ui/ui_tables.h"
+
+#include <QString>
 
 #include "platform/ui/ui_internal.h"
+#include "platform/ui/ui_table_view.h"
 
 using namespace ui;
 
-namespace {
+namespace ui {
 
-template <typename W>
-W *As(Control *c) {
-  return c ? qobject_cast<W *>(c->widget.data()) : nullptr;
-}
-
-Control *Find(const char *call, int panel, int control, int *error) {
+TableModel *FindTable(const char *call, int panel, int control, int *error) {
   Control *c = FindControl(panel, control);
-  *error = c ? 0 : Fail(call, UIE_BAD_HANDLE);
-  return c;
-}
-
-QTableWidgetItem *Cell(QTableWidget *t, UiCell cell, bool create) {
-  if (cell.row < 1 || cell.column < 1 || cell.row > t->rowCount() || cell.column > t->columnCount())
+  if (!c) {
+    *error = Fail(call, UIE_BAD_HANDLE);
     return nullptr;
-  QTableWidgetItem *item = t->item(cell.row - 1, cell.column - 1);
-  if (!item && create) {
-    item = new QTableWidgetItem;
-    t->setItem(cell.row - 1, cell.column - 1, item);
   }
-  return item;
+  auto *view = qobject_cast<TableView *>(c->widget.data());
+  *error = view ? 0 : Fail(call, UIE_BAD_ATTRIBUTE);
+  return view ? &view->Model() : nullptr;
 }
 
-}  // namespace
-
-// ---- tables ----------------------------------------------------------------------------
+}  // namespace ui
 
 namespace {
-QTableWidget *Table(const char *call, int panel, int control, int *error) {
-  Control *c = Find(call, panel, control, error);
-  if (!c) return nullptr;
-  auto *table = As<QTableWidget>(c);
-  if (!table) *error = Fail(call, UIE_BAD_ATTRIBUTE);
-  return table;
+
+bool Within(const TableModel &t, UiCell cell) {
+  return cell.row >= 1 && cell.column >= 1 && cell.row <= t.Cells().rows() &&
+         cell.column <= t.Cells().columns();
 }
+
+// Where rows or columns go: index -1, or one past the end, appends.
+int InsertionPoint(int index, int size) {
+  return (index == -1 || index > size) ? size : std::max(0, index - 1);
+}
+
+int SetCell(int panel, int control, UiCell cell, const UiCellValue &value) {
+  int error;
+  TableModel *t = FindTable("SetTableCellVal", panel, control, &error);
+  if (!t) return error;
+  if (!Within(*t, cell)) return Fail("SetTableCellVal", UIE_INDEX);
+  t->Set(cell.row - 1, cell.column - 1, value);
+  return 0;
+}
+
 }  // namespace
 
 int InsertTableRows(int panel, int control, int index, int count) {
   int error;
-  QTableWidget *t = Table("InsertTableRows", panel, control, &error);
+  TableModel *t = FindTable("InsertTableRows", panel, control, &error);
   if (!t) return error;
   if (count < 0) return Fail("InsertTableRows", UIE_BAD_VALUE);
-  int at = (index == -1 || index > t->rowCount()) ? t->rowCount() : std::max(0, index - 1);
-  for (int i = 0; i < count; ++i) t->insertRow(at);
+  t->InsertRows(InsertionPoint(index, t->Cells().rows()), count);
   return 0;
 }
 
 int DeleteTableRows(int panel, int control, int index, int count) {
   int error;
-  QTableWidget *t = Table("DeleteTableRows", panel, control, &error);
+  TableModel *t = FindTable("DeleteTableRows", panel, control, &error);
   if (!t) return error;
   if (index < 1) return Fail("DeleteTableRows", UIE_INDEX);
-  if (count < 0) count = t->rowCount() - index + 1;
-  for (int i = 0; i < count && index - 1 < t->rowCount(); ++i) t->removeRow(index - 1);
+  if (count < 0) count = t->Cells().rows() - index + 1;
+  t->RemoveRows(index - 1, count);
   return 0;
 }
 
 int InsertTableColumns(int panel, int control, int index, int count) {
   int error;
-  QTableWidget *t = Table("InsertTableColumns", panel, control, &error);
+  TableModel *t = FindTable("InsertTableColumns", panel, control, &error);
   if (!t) return error;
   if (count < 0) return Fail("InsertTableColumns", UIE_BAD_VALUE);
-  int at = (index == -1 || index > t->columnCount()) ? t->columnCount() : std::max(0, index - 1);
-  for (int i = 0; i < count; ++i) t->insertColumn(at);
+  t->InsertColumns(InsertionPoint(index, t->Cells().columns()), count);
   return 0;
 }
 
 int DeleteTableColumns(int panel, int control, int index, int count) {
   int error;
-  QTableWidget *t = Table("DeleteTableColumns", panel, control, &error);
+  TableModel *t = FindTable("DeleteTableColumns", panel, control, &error);
   if (!t) return error;
   if (index < 1) return Fail("DeleteTableColumns", UIE_INDEX);
-  if (count < 0) count = t->columnCount() - index + 1;
-  for (int i = 0; i < count && index - 1 < t->columnCount(); ++i) t->removeColumn(index - 1);
+  if (count < 0) count = t->Cells().columns() - index + 1;
+  t->RemoveColumns(index - 1, count);
   return 0;
 }
 
 int GetNumTableRows(int panel, int control, int *rows) {
   int error;
-  QTableWidget *t = Table("GetNumTableRows", panel, control, &error);
+  TableModel *t = FindTable("GetNumTableRows", panel, control, &error);
   if (!t) return error;
-  if (rows) *rows = t->rowCount();
+  if (rows) *rows = t->Cells().rows();
   return 0;
 }
 
 int GetNumTableColumns(int panel, int control, int *columns) {
   int error;
-  QTableWidget *t = Table("GetNumTableColumns", panel, control, &error);
+  TableModel *t = FindTable("GetNumTableColumns", panel, control, &error);
   if (!t) return error;
-  if (columns) *columns = t->columnCount();
+  if (columns) *columns = t->Cells().columns();
   return 0;
 }
 
 int SetTableColumnLabel(int panel, int control, int column, const char *label) {
   int error;
-  QTableWidget *t = Table("SetTableColumnLabel", panel, control, &error);
+  TableModel *t = FindTable("SetTableColumnLabel", panel, control, &error);
   if (!t) return error;
-  if (column < 1 || column > t->columnCount()) return Fail("SetTableColumnLabel", UIE_INDEX);
-  t->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(FromUtf8(label)));
+  if (column < 1 || column > t->Cells().columns()) return Fail("SetTableColumnLabel", UIE_INDEX);
+  t->SetColumnLabel(column - 1, FromUtf8(label));
   return 0;
 }
 
 int GetTableColumnLabel(int panel, int control, int column, char *label, std::size_t size) {
   int error;
-  QTableWidget *t = Table("GetTableColumnLabel", panel, control, &error);
+  TableModel *t = FindTable("GetTableColumnLabel", panel, control, &error);
   if (!t) return error;
-  if (column < 1 || column > t->columnCount()) return Fail("GetTableColumnLabel", UIE_INDEX);
-  QTableWidgetItem *header = t->horizontalHeaderItem(column - 1);
-  CopyBounded(header ? header->text() : QString::number(column), label, size);
+  if (column < 1 || column > t->Cells().columns()) return Fail("GetTableColumnLabel", UIE_INDEX);
+  const QString *caption = t->ColumnLabel(column - 1);
+  CopyBounded(caption ? *caption : QString::number(column), label, size);
   return 0;
 }
-
-namespace {
-int SetCell(int panel, int control, UiCell cell, const QVariant &value) {
-  int error;
-  QTableWidget *t = Table("SetTableCellVal", panel, control, &error);
-  if (!t) return error;
-  QTableWidgetItem *item = Cell(t, cell, true);
-  if (!item) return Fail("SetTableCellVal", UIE_INDEX);
-  item->setData(Qt::DisplayRole, value);
-  return 0;
-}
-}  // namespace
 
 int SetTableCellVal(int panel, int control, UiCell cell, double value) {
-  return SetCell(panel, control, cell, value);
+  return SetCell(panel, control, cell, UiCellValue::Double(value));
 }
 
 int SetTableCellVal(int panel, int control, UiCell cell, int value) {
-  return SetCell(panel, control, cell, value);
+  return SetCell(panel, control, cell, UiCellValue::Integer(value));
 }
 
 int SetTableCellVal(int panel, int control, UiCell cell, const char *value) {
-  return SetCell(panel, control, cell, FromUtf8(value));
+  UiCellValue text;
+  text.type = VAL_CELL_TEXT;
+  text.text = FromUtf8(value).toStdString();
+  return SetCell(panel, control, cell, text);
 }
 
 int GetTableCellVal(int panel, int control, UiCell cell, double *value) {
   int error;
-  QTableWidget *t = Table("GetTableCellVal", panel, control, &error);
+  TableModel *t = FindTable("GetTableCellVal", panel, control, &error);
   if (!t) return error;
-  if (cell.row < 1 || cell.column < 1 || cell.row > t->rowCount() || cell.column > t->columnCount())
-    return Fail("GetTableCellVal", UIE_INDEX);
-  QTableWidgetItem *item = Cell(t, cell, false);
+  if (!Within(*t, cell)) return Fail("GetTableCellVal", UIE_INDEX);
+  const UiCellValue v = t->Cells().Get(cell.row - 1, cell.column - 1);
   bool ok = true;
-  double number = item ? item->data(Qt::DisplayRole).toDouble(&ok) : 0.0;
+  const double number =
+      v.type == VAL_CELL_TEXT ? QString::fromStdString(v.text).toDouble(&ok) : v.number;
   if (!ok) return Fail("GetTableCellVal", UIE_BAD_VALUE);
   if (value) *value = number;
   return 0;
@@ -160,12 +151,9 @@ int GetTableCellVal(int panel, int control, UiCell cell, double *value) {
 
 int GetTableCellVal(int panel, int control, UiCell cell, char *value, std::size_t size) {
   int error;
-  QTableWidget *t = Table("GetTableCellVal", panel, control, &error);
+  TableModel *t = FindTable("GetTableCellVal", panel, control, &error);
   if (!t) return error;
-  if (cell.row < 1 || cell.column < 1 || cell.row > t->rowCount() || cell.column > t->columnCount())
-    return Fail("GetTableCellVal", UIE_INDEX);
-  QTableWidgetItem *item = Cell(t, cell, false);
-  CopyBounded(item ? item->data(Qt::DisplayRole).toString() : QString(), value, size);
+  if (!Within(*t, cell)) return Fail("GetTableCellVal", UIE_INDEX);
+  CopyBounded(t->Text(cell.row - 1, cell.column - 1), value, size);
   return 0;
 }
-
