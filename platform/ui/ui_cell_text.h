@@ -23,8 +23,9 @@ struct ColumnFormat {
 QLocale CellLocale();
 
 // Empty cells show nothing; integer cells, and any number in an integer column, show as
-// whole numbers. A double without a precision shows the fewest digits that give it back
-// (as a single-precision value when it is one, so a meter's 15428.32 is not 15428.3203125).
+// whole numbers. A double without a precision shows the fewest digits that give it back;
+// a single-precision value that would take more than 9 significant digits shows the fewest
+// that give the single back (a meter's 15428.32 is not shown as 15428.3203125).
 QString CellText(UiCellType type, double number, const std::string &text, ColumnFormat format,
                  const QLocale &locale);
 

@@ -33,6 +33,20 @@ std::vector<ColumnFormat> ColumnFormats(const QJsonObject &spec, int columns) {
   return formats;
 }
 
+bool ColumnFormatsValid(const QJsonObject &spec) {
+  for (const auto &t : spec.value("column_types").toArray())
+    if (t.toString() != "int" && t.toString() != "double" && t.toString() != "text") return false;
+  auto precision = [](const QJsonValue &v) {
+    return v.isNull() || (v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= 15);
+  };
+  if (spec.value("type").toString() == "table" && spec.contains("precision") &&
+      !precision(spec.value("precision")))
+    return false;
+  for (const auto &p : spec.value("column_precisions").toArray())
+    if (!precision(p)) return false;
+  return true;
+}
+
 TableView::TableView(const QJsonObject *spec, QWidget *parent) : QTableView(parent), model_(this) {
   setModel(&model_);
   if (spec) {

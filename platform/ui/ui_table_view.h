@@ -28,5 +28,8 @@ class TableView : public QTableView {
 // The column formats of a table entry of the panel file: `column_types` and the precision
 // of its double columns (`precision`, or per column `column_precisions`).
 std::vector<ColumnFormat> ColumnFormats(const QJsonObject &spec, int columns);
+// False for a column type other than int, double or text, or a precision outside 0 to 15
+// (null: as many digits as the value needs): a misspelt type would quietly show as double.
+bool ColumnFormatsValid(const QJsonObject &spec);
 
 }  // namespace ui

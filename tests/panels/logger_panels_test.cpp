@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,22 +156,23 @@ TEST(FilasRegistrador, WorkedExamplesAndDefinedConversions) {
   EXPECT_EQ(f[28].number, 120000000.0);
   f = Zorvek1_Fila_Historico(r, {100.0f, 1.0f});
   EXPECT_EQ(f[26].number, 16777216.0) << "through single precision";
-  EXPECT_EQ(f[27].number, 0.0) << "a negative product is 0";
+  EXPECT_EQ(f[27].type, VAL_CELL_EMPTY) << "a negative product is no counter: empty, not 0";
   EXPECT_EQ(f[28].number, 2000000000.0);
   f = Zorvek1_Fila_Historico(r, {400.0f, 1.0f});
-  EXPECT_EQ(f[28].number, 4294967295.0) << "8e9 saturates";
+  EXPECT_EQ(f[28].type, VAL_CELL_EMPTY) << "8e9 is past any 32-bit counter";
+  f = Zorvek1_Fila_Historico(r, {INFINITY, 1.0f});
+  EXPECT_EQ(f[25].type, VAL_CELL_EMPTY) << "an infinite product is no 4294967295";
+  EXPECT_EQ(f[29].type, VAL_CELL_EMPTY) << "0 times infinity";
 
   struct Caso {
     float valor;
-    std::uint32_t celda;
+    std::optional<std::uint32_t> celda;
   };
-  const Caso casos[] = {{-1.5f, 0u},
-                        {NAN, 0u},
-                        {INFINITY, 4294967295u},
-                        {-INFINITY, 0u},
-                        {3000000000.0f, 3000000000u},
-                        {4294967296.0f, 4294967295u},
-                        {12.9f, 12u}};
+  const Caso casos[] = {{-1.5f, std::nullopt},         {-0.25f, std::nullopt},
+                        {NAN, std::nullopt},           {INFINITY, std::nullopt},
+                        {-INFINITY, std::nullopt},     {0.0f, 0u},
+                        {3000000000.0f, 3000000000u},  {4294967040.0f, 4294967040u},
+                        {4294967296.0f, std::nullopt}, {12.9f, 12u}};
   for (const Caso &c : casos) EXPECT_EQ(Zorvek1_A_Sin_Signo32(c.valor), c.celda) << c.valor;
 
   unsigned char config[44] = {};
@@ -276,14 +278,17 @@ TEST_P(Registrador, HistoricDownloadDecodesEveryColumnAndStopsAtTheCount) {
     for (int k = 0; k < 5; ++k) {
       const auto s = static_cast<std::int32_t>((static_cast<std::uint32_t>(w[22 + 2 * k]) << 16) |
                                                static_cast<std::uint32_t>(w[23 + 2 * k]));
-      EXPECT_EQ(f[25 + k].number,
-                Zorvek1_A_Sin_Signo32(static_cast<float>(static_cast<float>(s) * a * b / 100)))
-          << k;
+      const std::optional<std::uint32_t> contador =
+          Zorvek1_A_Sin_Signo32(static_cast<float>(static_cast<float>(s) * a * b / 100));
+      EXPECT_EQ(f[25 + k].type, contador ? VAL_CELL_UNSIGNED : VAL_CELL_EMPTY) << k;
+      if (contador) {
+        EXPECT_EQ(f[25 + k].number, *contador) << k;
+      }
     }
     for (int k = 0; k < 6; ++k) EXPECT_EQ(f[30 + k].number, w[32 + k]) << k;
   }
   EXPECT_GT(Fila(panel, 1)[27].number, 0.0) << "a negative counter times B < 0";
-  EXPECT_EQ(Fila(panel, 1)[26].number, 0.0) << "a positive one gives a negative product";
+  EXPECT_EQ(Fila(panel, 1)[26].type, VAL_CELL_EMPTY) << "a positive one gives a negative product";
   for (int c : {3, 4, 5, 6}) EXPECT_EQ(Atenuado(panel, c), 0);
 
   // A second download appends the same records again.
