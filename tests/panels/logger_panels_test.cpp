@@ -481,6 +481,69 @@ TEST_P(Registrador, ExportReadsBackAndTheCloseKeepsTheFile) {
   EXPECT_EQ(excel_libro, libroAntes);
 }
 
+TEST_P(Registrador, CountersNoCounterHoldsStayEmptyAndTheMessageNamesTheFile) {
+  // Ratio A = 3/0: every product with it is infinite (or 0 times infinity).
+  for (auto [registro, valor] :
+       {std::pair{2060, 0}, std::pair{2061, 3}, std::pair{2062, 0}, std::pair{2063, 7},
+        std::pair{2064, 0}, std::pair{2065, 4}, std::pair{1756, 2}})
+    Poner(registro, valor);
+  const int panel = AbrirHistoricos();
+  ASSERT_GT(panel, 0);
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_DESCARGAR), 0);
+  ASSERT_EQ(Filas(panel), 2);
+  char texto[32] = "?";
+  GetTableCellVal(panel, HISTORICOS_TABLA, {27, 2}, texto, sizeof texto);
+  EXPECT_STREQ(texto, "") << "shown empty, not 0 or 4294967295";
+  UiTest_ClearPopups();
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_EXPORTAR), 0);
+  const std::string libro = UnicoLibro();
+  const QJsonArray hoja = ReadWorkbook(libro).object()["sheet"].toArray();
+  ASSERT_EQ(hoja.size(), 3);
+  const QJsonArray fila = hoja[2].toArray();
+  const std::vector<UiCellValue> f = Fila(panel, 2);
+  for (int c = 0; c < 36; ++c) {
+    const bool vacia = (c >= 6 && c < 12) || (c >= 15 && c < 18) || (c >= 25 && c < 30);
+    if (vacia) {
+      EXPECT_TRUE(c >= fila.size() || fila[c].isNull()) << "cell " << c + 1;
+    } else {
+      ASSERT_LT(c, fila.size());
+      EXPECT_EQ(fila[c].toDouble(), f[static_cast<std::size_t>(c)].number) << "cell " << c + 1;
+    }
+  }
+  // No desktop program shows the workbook here: the message says where it went.
+  ASSERT_EQ(UiTest_Popups().size(), 1u);
+  EXPECT_EQ(UiTest_Popups()[0].title, kTituloLibroGuardado);
+  EXPECT_EQ(UiTest_Popups()[0].text, std::string(kMensajeLibroGuardado) + libro);
+}
+
+TEST_P(Registrador, ASecondExportAndACloseDuringAnExportWaitForIt) {
+  Poner(1756, 3);
+  const int panel = AbrirHistoricos();
+  ASSERT_GT(panel, 0);
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_DESCARGAR), 0);
+  std::vector<int> atenuados;
+  int pulsado = 0, cargado = -1;
+  UiTest_WhenWaiting([&] {
+    for (int c : {3, 4, 5, 6}) atenuados.push_back(Atenuado(panel, c));
+    pulsado = UiTest_Commit(panel, HISTORICOS_EXPORTAR);
+    Zorvek1_Exportar_Historicos(panel, HISTORICOS_EXPORTAR, EVENT_COMMIT, nullptr, 0, 0);
+    UiTest_CloseBox(panel);
+    cargado = IsPanelLoaded(panel);
+  });
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_EXPORTAR), 0);
+  EXPECT_EQ(atenuados, (std::vector<int>{1, 1, 1, 1})) << "dimmed while it writes";
+  EXPECT_LT(pulsado, 0) << "its own button cannot be pressed again";
+  EXPECT_EQ(cargado, 1) << "the close waits for the workbook";
+  EXPECT_EQ(IsPanelLoaded(panel), 0) << "and follows it";
+  EXPECT_EQ(IsPanelVisible(panel_modulo), 1);
+  EXPECT_EQ(ExcelRpt_CountHandles(), 0);
+  for (const char *nombre : {"XK1_03-05-2020_10_0.xlsx", "XK1_03-05-2020_10_0 (2).xlsx"}) {
+    const fs::path libro = folder_ / "Documents" / nombre;
+    ASSERT_TRUE(fs::exists(libro)) << nombre << ": the second export ran after the first";
+    EXPECT_EQ(ReadWorkbook(libro.string()).object()["sheet"].toArray().size(), 4) << nombre;
+  }
+}
+
 TEST_P(Registrador, ClearFromBothPanelsBehindThePrompt) {
   Poner(1756, 2);
   const int panel = AbrirHistoricos();
