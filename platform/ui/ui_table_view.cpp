@@ -47,20 +47,21 @@ bool ColumnFormatsValid(const QJsonObject &spec) {
   return true;
 }
 
-TableView::TableView(const QJsonObject *spec, QWidget *parent) : QTableView(parent), model_(this) {
-  setModel(&model_);
+TableView::TableView(const QJsonObject *spec, QWidget *parent)
+    : QTableView(parent), model_(new TableModel(this)) {
+  setModel(model_);
   if (spec) {
     const QJsonArray labels = spec->value("column_labels").toArray();
     const int columns = std::max(spec->value("columns").toInt(0), static_cast<int>(labels.size()));
     const QJsonArray rowLabels = spec->value("row_labels").toArray();
     const int rows = std::max(spec->value("rows").toInt(0), static_cast<int>(rowLabels.size()));
-    model_.InsertColumns(0, columns);
+    model_->InsertColumns(0, columns);
     const std::vector<ColumnFormat> formats = ColumnFormats(*spec, columns);
-    for (int c = 0; c < columns; ++c) model_.SetFormat(c, formats[static_cast<std::size_t>(c)]);
-    for (int c = 0; c < labels.size(); ++c) model_.SetColumnLabel(c, labels[c].toString());
-    model_.InsertRows(0, rows);
-    for (int r = 0; r < rowLabels.size(); ++r) model_.SetRowLabel(r, rowLabels[r].toString());
-    model_.Refresh();
+    for (int c = 0; c < columns; ++c) model_->SetFormat(c, formats[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < labels.size(); ++c) model_->SetColumnLabel(c, labels[c].toString());
+    model_->InsertRows(0, rows);
+    for (int r = 0; r < rowLabels.size(); ++r) model_->SetRowLabel(r, rowLabels[r].toString());
+    model_->Refresh();
   }
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // A table the program fills is read, not edited: Tab moves on to the next control.
@@ -71,8 +72,8 @@ TableView::TableView(const QJsonObject *spec, QWidget *parent) : QTableView(pare
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   setMinimumSize(360, 180);
   FitColumns(0, -1, true);
-  connect(&model_, &TableModel::Refreshed, this, &TableView::Refreshed);
-  connect(&model_, &QAbstractItemModel::headerDataChanged, this,
+  connect(model_, &TableModel::Refreshed, this, &TableView::Refreshed);
+  connect(model_, &QAbstractItemModel::headerDataChanged, this,
           [this](Qt::Orientation orientation, int, int) {
             if (orientation == Qt::Horizontal) FitColumns(0, -1);
           });
@@ -82,17 +83,17 @@ void TableView::FitColumns(int first, int last, bool fresh) {
   QHeaderView *header = horizontalHeader();
   const int grid = showGrid() ? 1 : 0;
   last = std::min(last, first + kMeasuredRows - 1);
-  for (int c = 0; c < model_.columnCount(); ++c) {
+  for (int c = 0; c < model_->columnCount(); ++c) {
     int width = header->sectionSizeHint(c);
     if (!fresh) width = std::max(width, header->sectionSize(c));
     for (int r = first; r <= last; ++r)
-      width = std::max(width, sizeHintForIndex(model_.index(r, c)).width() + grid);
+      width = std::max(width, sizeHintForIndex(model_->index(r, c)).width() + grid);
     if (width != header->sectionSize(c)) header->resizeSection(c, width);
   }
 }
 
 void TableView::Refreshed(int firstNewRow, int firstChanged, int lastChanged) {
-  if (firstNewRow >= 0) FitColumns(firstNewRow, model_.rowCount() - 1);
+  if (firstNewRow >= 0) FitColumns(firstNewRow, model_->rowCount() - 1);
   if (firstChanged >= 0) FitColumns(firstChanged, lastChanged);
   // The table follows a download: its last row comes into view.
   if (firstNewRow >= 0) scrollToBottom();

@@ -13,7 +13,7 @@ class TableView : public QTableView {
   Q_OBJECT
  public:
   explicit TableView(const QJsonObject *spec, QWidget *parent = nullptr);
-  TableModel &Model() { return model_; }
+  TableModel &Model() { return *model_; }
 
  private:
   // Columns widen to their captions and to what the rows in `first`..`last` show (a few
@@ -22,7 +22,7 @@ class TableView : public QTableView {
   void FitColumns(int first, int last, bool fresh = false);
   void Refreshed(int firstNewRow, int firstChanged, int lastChanged);
 
-  TableModel model_;
+  TableModel *model_;  // a child of the view
 };
 
 // The column formats of a table entry of the panel file: `column_types` and the precision
