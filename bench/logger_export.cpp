@@ -12,14 +12,17 @@
 //   - runs openpyxl on the same rows, in its normal and its write-only mode: the time from
 //     the workbook's creation to its file saved (the interpreter's start and the reading
 //     of the rows are left out), and the whole process's wall time.
-// Idle memory is the program's resident memory with the panel showing its 10,000 rows,
-// before any export.
+// Idle memory is the program's resident memory with the panel showing its rows, before
+// any export; per row, what the rows added to it. While the button's export runs, a 10 ms
+// timer of the event loop measures how long the window went without servicing its events
+// (the largest gap between two ticks).
 //
-//   bench_logger_export [runs, default 5]
+//   bench_logger_export [runs, default 5] [rows, default 10000]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,7 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFilas = 10000;
+int kFilas = 10000;
 
 double Ahora() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -156,6 +159,33 @@ Python CorrerOpenpyxl(const std::string &script, const std::string &csv, const s
   return r;
 }
 
+// The largest gap between the ticks of a 10 ms timer of the event loop while it runs.
+class Latido {
+ public:
+  Latido() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Marcar(); });
+  }
+  void Empezar() {
+    mayor_ = 0;
+    ultimo_ = Ahora();
+    timer_.start(10);
+  }
+  double Acabar() {
+    Marcar();
+    timer_.stop();
+    return mayor_;
+  }
+
+ private:
+  void Marcar() {
+    const double t = Ahora();
+    mayor_ = std::max(mayor_, t - ultimo_);
+    ultimo_ = t;
+  }
+  QTimer timer_;
+  double ultimo_ = 0, mayor_ = 0;
+};
+
 struct Piezas {
   double copia = -1;     // the table's cells into the sheet
   double guardado = -1;  // the sheet written as .xlsx
@@ -211,6 +241,7 @@ std::string Carga() {
 
 int main(int argc, char **argv) {
   const int corridas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  if (argc > 2) kFilas = std::max(1, std::atoi(argv[2]));
   const fs::path carpeta =
       fs::temp_directory_path() / ("zorvek1-bench-export-" + std::to_string(getpid()));
   fs::create_directories(carpeta / "Documents");
@@ -239,15 +270,19 @@ int main(int argc, char **argv) {
   const long reposoKb = MemoriaKb("VmRSS");
 
   std::printf("load before: %s\n", Carga().c_str());
-  std::printf("memory: %.1f MB at start, %.1f MB idle with the %d rows shown\n",
-              static_cast<double>(arranqueKb) / 1024, static_cast<double>(reposoKb) / 1024, kFilas);
-  std::vector<double> nuestras, copias, guardados, normales, soloEscritura, procesos, picos;
+  std::printf("memory: %.1f MB at start, %.1f MB idle with the %d rows shown (%.2f KB a row)\n",
+              static_cast<double>(arranqueKb) / 1024, static_cast<double>(reposoKb) / 1024, kFilas,
+              static_cast<double>(reposoKb - arranqueKb) / kFilas);
+  std::vector<double> nuestras, copias, guardados, normales, soloEscritura, procesos, picos, huecos;
+  Latido latido;
   bool picoFiable = true;
   for (int r = 1; r <= corridas; ++r) {
     picoFiable = ReiniciarPico() && picoFiable;
     const long antesKb = MemoriaKb("VmRSS");
     const double t0 = Ahora();
+    latido.Empezar();
     UiTest_Commit(panel, HISTORICOS_EXPORTAR);
+    const double hueco = latido.Acabar();
     const double exportacion = Ahora() - t0;
     const long picoKb = MemoriaKb("VmHWM");
     char ruta[512] = {};
@@ -264,10 +299,11 @@ int main(int argc, char **argv) {
     fs::remove(xlsx);
 
     std::printf(
-        "run %d: export %.1f ms (copy %.1f + save %.1f), file %ju bytes; peak %.1f MB "
+        "run %d: export %.1f ms (copy %.1f + save %.1f, largest gap in the events %.1f ms), "
+        "file %ju bytes; peak %.1f MB "
         "(before %.1f MB); openpyxl %.1f ms (process %.1f ms, peak %.1f MB, file %ju bytes), "
         "write-only %.1f ms\n",
-        r, exportacion * 1e3, piezas.copia * 1e3, piezas.guardado * 1e3,
+        r, exportacion * 1e3, piezas.copia * 1e3, piezas.guardado * 1e3, hueco * 1e3,
         static_cast<std::uintmax_t>(tamano), static_cast<double>(picoKb) / 1024,
         static_cast<double>(antesKb) / 1024, normal.escritura * 1e3, normal.proceso * 1e3,
         static_cast<double>(normal.picoKb) / 1024, static_cast<std::uintmax_t>(tamanoPy),
@@ -280,6 +316,7 @@ int main(int argc, char **argv) {
     soloEscritura.push_back(rapido.escritura);
     procesos.push_back(normal.proceso);
     picos.push_back(static_cast<double>(picoKb));
+    huecos.push_back(hueco);
   }
   const double m = Mediana(nuestras);
   std::printf("load after: %s\n", Carga().c_str());
@@ -289,6 +326,8 @@ int main(int argc, char **argv) {
       corridas, m * 1e3, Mediana(copias) * 1e3, Mediana(guardados) * 1e3, Mediana(normales) * 1e3,
       Mediana(normales) / m, Mediana(soloEscritura) * 1e3, Mediana(soloEscritura) / m,
       Mediana(procesos) * 1e3);
+  std::printf("largest gap in the events during an export: median %.1f ms, worst %.1f ms\n",
+              Mediana(huecos) * 1e3, *std::max_element(huecos.begin(), huecos.end()) * 1e3);
   std::printf("memory: peak while exporting %.1f MB = %.2fx idle (%.2fx the start)%s\n",
               Mediana(picos) / 1024, Mediana(picos) / static_cast<double>(reposoKb),
               Mediana(picos) / static_cast<double>(arranqueKb),

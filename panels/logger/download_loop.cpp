@@ -66,7 +66,8 @@ void Zorvek1_Traer_Registro(Descarga &d, int *indice, const std::function<int(in
     d.reintentos = kReintentosTiempoAgotado;
     guardar();
   }
-  ProcessSystemEvents();
+  // The pause before each request is the download's wait; servicing the events adds none.
+  ProcessPendingEvents();
   int panel = 0, control = 0;
   // Any panel's stop: the download is the only reader of the queue while it runs.
   if (GetUserEvent(0, &panel, &control) == d.parar) d.corriendo = false;

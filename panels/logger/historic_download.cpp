@@ -29,10 +29,14 @@ int panel_historicos = 0;
 Descarga descarga{0, HISTORICOS_PARAR, kBotones, 4};
 
 void Cerrar(int panel) {
-  Zorvek1_Liberar_Excel();
-  DiscardPanel(panel);
-  panel_historicos = 0;
-  DisplayPanel(panel_modulo);
+  // A close during an export waits for the workbook, whose handles it releases.
+  Zorvek1_Tras_Exportacion([panel] {
+    if (IsPanelLoaded(panel) != 1) return;
+    Zorvek1_Liberar_Excel();
+    DiscardPanel(panel);
+    panel_historicos = 0;
+    DisplayPanel(panel_modulo);
+  });
 }
 
 int CierreVentana(int panel, int event, void *, int, int) {

@@ -1,7 +1,6 @@
 #include "panels/logger/historic_rows.h"
 
 #include <cmath>
-#include <limits>
 
 #include "meters/common/big_endian.h"
 
@@ -32,9 +31,8 @@ RatiosHistorico Zorvek1_Ratios_Historico(const unsigned char *c) {
   return {Cociente(S32(c + 20), U16(c + 28)), Cociente(S32(c + 24), U16(c + 30))};
 }
 
-std::uint32_t Zorvek1_A_Sin_Signo32(float valor) {
-  if (std::isnan(valor) || valor <= 0.0f) return 0;
-  if (valor >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
+std::optional<std::uint32_t> Zorvek1_A_Sin_Signo32(float valor) {
+  if (!(valor >= 0.0f && valor < 4294967296.0f)) return std::nullopt;
   return static_cast<std::uint32_t>(valor);
 }
 
@@ -68,7 +66,8 @@ FilaHistorico Zorvek1_Fila_Historico(const unsigned char *r, RatiosHistorico rat
           // Through single precision, as the meter's own software shows these counters.
           const float s = static_cast<float>(S32(p));
           const auto producto = static_cast<float>(static_cast<double>(s) * a * b / 100.0);
-          fila[celda] = UiCellValue::Unsigned(Zorvek1_A_Sin_Signo32(producto));
+          const std::optional<std::uint32_t> contador = Zorvek1_A_Sin_Signo32(producto);
+          fila[celda] = contador ? UiCellValue::Unsigned(*contador) : UiCellValue{};
           break;
         }
       }

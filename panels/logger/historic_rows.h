@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/ui/ui_table_rows.h"
 
@@ -19,9 +20,10 @@ struct RatiosHistorico {
 // which the table shows as it is and the export leaves empty.
 RatiosHistorico Zorvek1_Ratios_Historico(const unsigned char *configuracionBasica);
 
-// A decoded value as an unsigned 32-bit cell: truncated toward zero, NaN and negative
-// values give 0, values from 2^32 up and +infinity give 4294967295.
-std::uint32_t Zorvek1_A_Sin_Signo32(float valor);
+// A decoded value as an unsigned 32-bit cell, truncated toward zero; none for a value no
+// counter can hold (NaN, negative, from 2^32 up, infinite): its cell stays empty on screen
+// and in the export, where 0 or 4294967295 would pass for a real count.
+std::optional<std::uint32_t> Zorvek1_A_Sin_Signo32(float valor);
 
 // The row of the 76-byte record.
 FilaHistorico Zorvek1_Fila_Historico(const unsigned char *registro, RatiosHistorico ratios);

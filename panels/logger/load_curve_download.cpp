@@ -30,10 +30,14 @@ int panel_curva_carga = 0;
 Descarga descarga{0, CURVA_CARGA_PARAR, kBotones, 4};
 
 void Cerrar(int panel) {
-  Zorvek1_Liberar_Excel();
-  DiscardPanel(panel);
-  panel_curva_carga = 0;
-  DisplayPanel(panel_anterior);
+  // A close during an export waits for the workbook, whose handles it releases.
+  Zorvek1_Tras_Exportacion([panel] {
+    if (IsPanelLoaded(panel) != 1) return;
+    Zorvek1_Liberar_Excel();
+    DiscardPanel(panel);
+    panel_curva_carga = 0;
+    DisplayPanel(panel_anterior);
+  });
 }
 
 int CierreVentana(int panel, int event, void *, int, int) {

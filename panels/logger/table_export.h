@@ -3,6 +3,7 @@
 // the operator until the download panel closes.
 #pragma once
 
+#include <functional>
 #include <span>
 
 #include "platform/excel/excel_report.h"
@@ -21,14 +22,25 @@ struct ExportacionTabla {
   std::span<const char *const> cabecera;  // one header cell name per column
   const char *rango;                      // the body range without its last row: "A2:AJ"
   const char *prefijo;                    // of the file name
+  std::span<const int> botones;           // the panel's commands, dimmed while it runs
 };
 
 inline constexpr const char *kTituloErrorExcel = "Error:  Microsoft Excel Automation";
+inline constexpr const char *kTituloLibroGuardado = "Workbook saved";
+// Followed by the workbook's full path.
+inline constexpr const char *kMensajeLibroGuardado = "The workbook was saved as:\n";
 inline constexpr const char *kMensajeErrorExcel =
     "An error occurred trying to launch Excel through its automation interface.\n\n"
     "Ensure that Excel is installed and that you can launch it manually.";
 
+// The workbook is written in the background while the window goes on, the panel's command
+// buttons dimmed and the table's cells shared with the sheet as they were at the start; an
+// export asked for meanwhile runs once it has ended. A workbook that cannot be shown in
+// the desktop's spreadsheet program is named with its full path in a message.
 void Zorvek1_Exportar_Tabla(int panel, const ExportacionTabla &exportacion);
+// Runs `accion` now, or once the export in hand has ended (a close of its panel waits for
+// the workbook, whose handles it releases).
+void Zorvek1_Tras_Exportacion(std::function<void()> accion);
 // Closes the workbook of the last export (saving it only when it changed since its save),
 // quits the application and releases the three handles.
 void Zorvek1_Liberar_Excel();

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/excel/desktop_places.h"
@@ -15,6 +18,7 @@
 #include "platform/files/exclusive_create.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_table_rows.h"
+#include "platform/ui/ui_table_store.h"
 
 namespace {
 
@@ -33,6 +37,20 @@ struct Workbook {
   bool changed = true;    // since the last save
   std::string savedName;  // the name asked for at the last save
   std::string path;       // where that save went
+  bool shown = false;     // the desktop's spreadsheet program was started on it
+  // A save in the background: the worker owns the workbook until it is joined, and every
+  // operation on the workbook joins it first.
+  std::thread saver;
+  std::atomic<bool> saved{false};
+  int saveStatus = EXCELRPT_OK;
+  bool showWhenSaved = false;
+
+  Workbook() = default;
+  Workbook(const Workbook &) = delete;
+  Workbook &operator=(const Workbook &) = delete;
+  ~Workbook() {
+    if (saver.joinable()) saver.join();
+  }
 };
 
 struct Object {
@@ -41,6 +59,16 @@ struct Object {
   std::shared_ptr<Workbook> workbook;
   int sheet = 0;
 };
+
+// Waits for a save in the background to end and takes its result; returns that result.
+int Settle(Workbook &book) {
+  if (!book.saver.joinable()) return book.saveStatus;
+  book.saver.join();
+  if (book.saveStatus == EXCELRPT_OK && book.showWhenSaved)
+    book.shown = excel::ShowInDesktop(book.path);
+  book.showWhenSaved = false;
+  return book.saveStatus;
+}
 
 std::map<CAObjHandle, Object> &Objects() {
   static std::map<CAObjHandle, Object> objects;
@@ -53,9 +81,12 @@ CAObjHandle Keep(Object object) {
   return next;
 }
 
+// The object, with any save of its workbook in the background ended first.
 Object *Find(CAObjHandle handle, Object::Kind kind) {
   auto it = Objects().find(handle);
-  return it != Objects().end() && it->second.kind == kind ? &it->second : nullptr;
+  if (it == Objects().end() || it->second.kind != kind) return nullptr;
+  if (it->second.workbook) Settle(*it->second.workbook);
+  return &it->second;
 }
 
 bool Usable(const Workbook &book) { return book.open && !book.application->quit; }
@@ -178,25 +209,15 @@ int ExcelRpt_WriteDataFromTableControl(CAObjHandle worksheet, const char *range,
   if (!excel::ParseRange(range, &first, &last) || last.column < first.column)
     return EXCELRPT_BAD_ARGUMENT;
   book->changed = true;
-  int tableRows = 0;
-  if (GetNumTableRows(panel, control, &tableRows) != 0) return EXCELRPT_BAD_ARGUMENT;
-  std::vector<UiCellValue> values;
-  for (int r = 0; r < tableRows && first.row + r <= last.row; ++r) {
-    if (GetTableRowValues(panel, control, r + 1, &values) != 0) break;
-    const int columns = std::min(static_cast<int>(values.size()), last.column - first.column + 1);
-    for (int c = 0; c < columns; ++c) {
-      const UiCellValue &v = values[static_cast<std::size_t>(c)];
-      const CellRef at{first.row + r, first.column + c};
-      if (v.type == VAL_CELL_TEXT)
-        sheet->SetText(at, v.text);
-      else if (v.type != VAL_CELL_EMPTY)
-        sheet->SetNumber(at, v.number);
-    }
-  }
+  ui::TableSnapshot cells;
+  if (GetTableSnapshot(panel, control, &cells) != 0) return EXCELRPT_BAD_ARGUMENT;
+  // The table's cells as they are now, shared with the table rather than copied.
+  sheet->AddTable(first, last.row - first.row + 1, last.column - first.column + 1,
+                  std::move(cells));
   return EXCELRPT_OK;
 }
 
-int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFormat) {
+int ExcelRpt_WorkbookSaveStart(CAObjHandle workbook, const char *fileName, int fileFormat) {
   Object *o = Find(workbook, Object::kWorkbook);
   if (!o) return EXCELRPT_BAD_HANDLE;
   if (!Usable(*o->workbook)) return EXCELRPT_CLOSED;
@@ -206,11 +227,41 @@ int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFo
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." ||
       name[0] == '.')
     return EXCELRPT_BAD_FILE_NAME;
-  const bool first = o->workbook->path.empty();
-  const int status = SaveInto(*o->workbook, name);
-  if (status == EXCELRPT_OK && first && o->application->visible)
-    excel::ShowInDesktop(o->workbook->path);
-  return status;
+  Workbook &book = *o->workbook;
+  book.showWhenSaved = book.path.empty() && o->application->visible;
+  book.saved = false;
+  // The worker reads the sheets and the table cells they share, and writes the file; it
+  // touches nothing of the user interface.
+  book.saver = std::thread([&book, name] {
+    book.saveStatus = SaveInto(book, name);
+    book.saved.store(true, std::memory_order_release);
+  });
+  return EXCELRPT_OK;
+}
+
+int ExcelRpt_WorkbookSaveFinished(CAObjHandle workbook, int *status) {
+  auto it = Objects().find(workbook);
+  if (it == Objects().end() || it->second.kind != Object::kWorkbook) return EXCELRPT_BAD_HANDLE;
+  Workbook &book = *it->second.workbook;
+  if (book.saver.joinable() && !book.saved.load(std::memory_order_acquire)) return 0;
+  const int result = Settle(book);
+  if (status) *status = result;
+  return 1;
+}
+
+int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFormat) {
+  const int started = ExcelRpt_WorkbookSaveStart(workbook, fileName, fileFormat);
+  if (started != EXCELRPT_OK) return started;
+  Object *o = Find(workbook, Object::kWorkbook);  // waits for the save
+  return o ? o->workbook->saveStatus : EXCELRPT_BAD_HANDLE;
+}
+
+int ExcelRpt_IsWorkbookShown(CAObjHandle workbook, int *shown) {
+  Object *o = Find(workbook, Object::kWorkbook);
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  if (!shown) return EXCELRPT_BAD_ARGUMENT;
+  *shown = o->workbook->shown ? 1 : 0;
+  return EXCELRPT_OK;
 }
 
 int ExcelRpt_WorkbookClose(CAObjHandle workbook, int saveChanges) {
@@ -233,12 +284,19 @@ int ExcelRpt_ApplicationQuit(CAObjHandle application) {
   if (!o) return EXCELRPT_BAD_HANDLE;
   o->application->quit = true;
   for (auto &[handle, object] : Objects())
-    if (object.workbook && object.application == o->application) object.workbook->sheets.clear();
+    if (object.workbook && object.application == o->application) {
+      Settle(*object.workbook);
+      object.workbook->sheets.clear();
+    }
   return EXCELRPT_OK;
 }
 
 int CA_DiscardObjHandle(CAObjHandle handle) {
-  return Objects().erase(handle) == 1 ? EXCELRPT_OK : EXCELRPT_BAD_HANDLE;
+  auto it = Objects().find(handle);
+  if (it == Objects().end()) return EXCELRPT_BAD_HANDLE;
+  if (it->second.workbook) Settle(*it->second.workbook);
+  Objects().erase(it);
+  return EXCELRPT_OK;
 }
 
 int CA_GetAutomationErrorString(int status, char *text, std::size_t size) {

@@ -40,13 +40,23 @@ int ExcelRpt_SetCellValue(CAObjHandle worksheet, const char *cell, int valueType
 int ExcelRpt_SetCellValue(CAObjHandle worksheet, const char *cell, int valueType, double value);
 // Copies the cells of a table control row by row into `range` ("A2:AJ151"), from the
 // range's first cell; numbers stay numbers. Table rows or columns beyond the range are
-// left out; an empty range ("A2:AJ1") copies nothing.
+// left out; an empty range ("A2:AJ1") copies nothing. The cells are taken as they are now
+// and shared with the table, not copied: the sheet keeps them whatever the table does.
 int ExcelRpt_WriteDataFromTableControl(CAObjHandle worksheet, const char *range, int panel,
                                        int control);
 // Saves under `fileName` (no folder, no extension) in the documents folder. A first save
 // never replaces an existing file: " (2)", " (3)", ... is added to the name until it is
 // free. Later saves of the same workbook under the same name rewrite its own file.
 int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFormat);
+// The same save, made in the background: returns at once (0, or the status of a save that
+// cannot start). ExcelRpt_WorkbookSaveFinished then gives 1 with the save's status once it
+// has ended, 0 while it runs; every other operation on the workbook waits for it to end.
+// The save reads the workbook as it was when it started, and the table cells it shares.
+int ExcelRpt_WorkbookSaveStart(CAObjHandle workbook, const char *fileName, int fileFormat);
+int ExcelRpt_WorkbookSaveFinished(CAObjHandle workbook, int *status);
+// Whether the first save of the workbook was shown in the desktop's spreadsheet program
+// (0 with no desktop session or no program to open it, or an application not visible).
+int ExcelRpt_IsWorkbookShown(CAObjHandle workbook, int *shown);
 // Closes the workbook; with saveChanges it is saved again first, but only when it changed
 // since its last save (the operator may have edited the file meanwhile).
 int ExcelRpt_WorkbookClose(CAObjHandle workbook, int saveChanges);

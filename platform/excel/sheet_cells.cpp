@@ -1,5 +1,6 @@
 #include "platform/excel/sheet_cells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -65,7 +66,7 @@ Cell &Sheet::At(CellRef at) {
 void Sheet::SetNumber(CellRef at, double value) {
   Cell &cell = At(at);
   if (!std::isfinite(value)) {
-    cell = Cell{};
+    cell = Cell{Cell::kBlank};
     return;
   }
   cell.kind = Cell::kNumber;
@@ -77,6 +78,66 @@ void Sheet::SetText(CellRef at, const std::string &value) {
   cell.kind = Cell::kText;
   cell.text = static_cast<std::uint32_t>(texts.size());
   texts.push_back(value);
+}
+
+void Sheet::AddTable(CellRef first, int tableRows, int columns, ui::TableSnapshot cells) {
+  tableRows = std::min(tableRows, cells.rows());
+  columns = std::min(columns, cells.columns());
+  if (tableRows <= 0 || columns <= 0) return;
+  // What was written before under the table's cells is covered by them; only its empty
+  // cells let it through.
+  for (int r = 0; r < tableRows; ++r) {
+    const auto row = static_cast<std::size_t>(first.row + r);
+    if (row >= rows.size()) break;
+    auto &line = rows[row];
+    for (int c = 0; c < columns; ++c) {
+      const auto column = static_cast<std::size_t>(first.column + c);
+      if (column < line.size() && cells.type(r, c) != VAL_CELL_EMPTY) line[column] = Cell{};
+    }
+  }
+  tables.push_back({first, tableRows, columns, std::move(cells)});
+}
+
+Sheet::Resolved Sheet::At(int row, int column) const {
+  const auto r = static_cast<std::size_t>(row);
+  const auto c = static_cast<std::size_t>(column);
+  if (r < rows.size() && c < rows[r].size() && rows[r][c].kind != Cell::kEmpty) {
+    const Cell &cell = rows[r][c];
+    if (cell.kind == Cell::kNumber) return {Cell::kNumber, cell.number, nullptr};
+    if (cell.kind == Cell::kText) return {Cell::kText, 0.0, &texts[cell.text]};
+    return {};
+  }
+  for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
+    const int tr = row - t->first.row, tc = column - t->first.column;
+    if (tr < 0 || tc < 0 || tr >= t->rows || tc >= t->columns) continue;
+    switch (t->cells.type(tr, tc)) {
+      case VAL_CELL_EMPTY:
+        continue;
+      case VAL_CELL_TEXT:
+        return {Cell::kText, 0.0, &t->cells.text(tr, tc)};
+      default: {
+        const double v = t->cells.number(tr, tc);
+        if (!std::isfinite(v)) return {};
+        return {Cell::kNumber, v, nullptr};
+      }
+    }
+  }
+  return {};
+}
+
+int Sheet::RowCount() const {
+  int n = static_cast<int>(rows.size());
+  for (const SheetTable &t : tables) n = std::max(n, t.first.row + t.rows);
+  return n;
+}
+
+int Sheet::ColumnCount(int row) const {
+  const auto r = static_cast<std::size_t>(row);
+  int n = r < rows.size() ? static_cast<int>(rows[r].size()) : 0;
+  for (const SheetTable &t : tables)
+    if (row >= t.first.row && row < t.first.row + t.rows)
+      n = std::max(n, t.first.column + t.columns);
+  return n;
 }
 
 }  // namespace excel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ui_table_store.h"
+
 namespace excel {
 
 // Sheet limits of the .xlsx format.
@@ -23,19 +25,41 @@ bool ParseCell(const char *text, CellRef *cell);
 bool ParseRange(const char *text, CellRef *first, CellRef *last);
 
 struct Cell {
-  enum Kind : std::uint8_t { kEmpty, kNumber, kText };
+  // kBlank: written as nothing (a NaN or an infinity), hiding what a table below holds.
+  enum Kind : std::uint8_t { kEmpty, kNumber, kText, kBlank };
   Kind kind = kEmpty;
   std::uint32_t text = 0;  // index into Sheet::texts
   double number = 0.0;
 };
 
+// A table control's cells placed on the sheet: shared with the table, not copied.
+struct SheetTable {
+  CellRef first;
+  int rows = 0, columns = 0;  // of the table, as far as the range reaches
+  ui::TableSnapshot cells;
+};
+
 struct Sheet {
   std::vector<std::vector<Cell>> rows;
   std::vector<std::string> texts;
+  std::vector<SheetTable> tables;  // in the order written: a later one covers an earlier
 
   // NaN and infinities leave the cell empty: the format has no way to hold them.
   void SetNumber(CellRef at, double value);
   void SetText(CellRef at, const std::string &value);
+  // The table's cells from `first` on, `rows` x `columns` of them at most. Its empty cells
+  // leave what was written there before; its other cells replace it.
+  void AddTable(CellRef first, int rows, int columns, ui::TableSnapshot cells);
+
+  // What the cell holds once everything written is laid over each other.
+  struct Resolved {
+    Cell::Kind kind = Cell::kEmpty;  // kEmpty, kNumber or kText
+    double number = 0.0;
+    const std::string *text = nullptr;
+  };
+  Resolved At(int row, int column) const;
+  int RowCount() const;            // rows up to the last one anything was written in
+  int ColumnCount(int row) const;  // columns of `row` up to the last one written
 
  private:
   Cell &At(CellRef at);

@@ -1,5 +1,6 @@
 // The sheet as an .xlsx file, through libxlsxwriter in its constant-memory mode: rows go
 // to the file one by one, so writing a large sheet needs little more than the sheet itself.
+// Only the sheet and the table cells it shares are read: it may run on any thread.
 #include <xlsxwriter.h>
 
 #include "platform/excel/excel_report.h"
@@ -14,17 +15,17 @@ int WriteXlsx(const Sheet &sheet, const std::string &path) {
   if (!book) return EXCELRPT_WRITE_FAILED;
   lxw_worksheet *ws = workbook_add_worksheet(book, nullptr);
   bool ok = ws != nullptr;
-  for (std::size_t r = 0; ok && r < sheet.rows.size(); ++r) {
-    const auto &row = sheet.rows[r];
-    for (std::size_t c = 0; ok && c < row.size(); ++c) {
-      const Cell &cell = row[c];
+  const int rows = sheet.RowCount();
+  for (int r = 0; ok && r < rows; ++r) {
+    const int columns = sheet.ColumnCount(r);
+    for (int c = 0; ok && c < columns; ++c) {
+      const Sheet::Resolved cell = sheet.At(r, c);
       const auto rr = static_cast<lxw_row_t>(r);
       const auto cc = static_cast<lxw_col_t>(c);
       if (cell.kind == Cell::kNumber)
         ok = worksheet_write_number(ws, rr, cc, cell.number, nullptr) == LXW_NO_ERROR;
       else if (cell.kind == Cell::kText)
-        ok = worksheet_write_string(ws, rr, cc, sheet.texts[cell.text].c_str(), nullptr) ==
-             LXW_NO_ERROR;
+        ok = worksheet_write_string(ws, rr, cc, cell.text->c_str(), nullptr) == LXW_NO_ERROR;
     }
   }
   // The workbook is freed by its close whatever happened before.

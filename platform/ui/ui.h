@@ -110,6 +110,9 @@ int QuitUserInterface(int returnCode);
 int EventLoopDepth();
 // Runs pending events and timer ticks, waiting a few milliseconds for one to arrive.
 int ProcessSystemEvents();
+// Runs the events and timer ticks pending now and returns at once: for a loop that waits
+// elsewhere (a download between its requests).
+int ProcessPendingEvents();
 
 // ---- callbacks bound by name ------------------------------------------------------------
 // The program registers its functions once; the panel file refers to them by name.

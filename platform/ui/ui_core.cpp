@@ -235,11 +235,17 @@ int QuitUserInterface(int returnCode) {
 
 int EventLoopDepth() { return static_cast<int>(loops.size()); }
 
-int ProcessSystemEvents() {
-  if (!IsUserInterfaceInitialised()) return Fail("ProcessSystemEvents", UIE_NOT_INITIALISED);
+int ProcessPendingEvents() {
+  if (!IsUserInterfaceInitialised()) return Fail("ProcessPendingEvents", UIE_NOT_INITIALISED);
   if (TestMode()) RunPendingTestAction();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return 0;
+}
+
+int ProcessSystemEvents() {
+  if (!IsUserInterfaceInitialised()) return Fail("ProcessSystemEvents", UIE_NOT_INITIALISED);
+  ProcessPendingEvents();
   // Wait a little for the next event instead of returning at once, so the callers'
   // polling loops sleep rather than spin.
   QTimer wake;

@@ -22,6 +22,7 @@
 #include "platform/files/files.h"
 #include "platform/ui/ui_fit_report.h"
 #include "platform/ui/ui_internal.h"
+#include "platform/ui/ui_table_view.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace ui {
@@ -375,6 +376,13 @@ bool ValidControls(const QJsonObject &spec, QString *problem) {
                      .arg(number)
                      .arg(kMaxTableRows)
                      .arg(kMaxTableColumns);
+      return false;
+    }
+    if (!ColumnFormatsValid(cs)) {
+      *problem = QString(
+                     "control %1: a column type other than int, double or text, or a "
+                     "precision outside 0 to 15")
+                     .arg(number);
       return false;
     }
   }

@@ -222,7 +222,7 @@ int GetUserEvent(int wait, int *panel, int *control) {
     return c;
   }
   if (!wait) {
-    ProcessSystemEvents();
+    ProcessPendingEvents();  // "at once": without waiting for an event to come
     if (!TakeUserEvent(&p, &c)) return 0;
   } else {
     int idle = 0;

@@ -29,9 +29,17 @@ struct UiCellValue {
   static UiCellValue Double(double v) { return {VAL_CELL_DOUBLE, v, {}}; }
 };
 
+namespace ui {
+class TableSnapshot;
+}
+
 // Appends `rows` rows of `columns` cells each at the end of the table (cells given row by
 // row; a row shorter than the table leaves its last cells empty). Returns 0 or a UiError.
 int AppendTableRows(int panel, int control, const UiCellValue *cells, int rows, int columns);
 
 // Row `row` (1-based), one value per column, as the cells hold it.
 int GetTableRowValues(int panel, int control, int row, std::vector<UiCellValue> *values);
+
+// Every cell of the table as it is now, shared rather than copied (ui_table_store.h): it
+// stays as it is whatever the table does later, and may be read from any thread.
+int GetTableSnapshot(int panel, int control, ui::TableSnapshot *snapshot);

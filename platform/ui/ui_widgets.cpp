@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QHeaderView>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include "platform/files/files.h"
 #include "platform/ui/exact_spin_box.h"
 #include "platform/ui/ui_internal.h"
+#include "platform/ui/ui_table_view.h"
 
 namespace ui {
 
@@ -200,33 +199,6 @@ QWidget *MakeRing(const QJsonObject *spec, QWidget *parent) {
   return ring;
 }
 
-QWidget *MakeTable(const QJsonObject *spec, QWidget *parent) {
-  auto *table = new QTableWidget(parent);
-  if (spec) {
-    QJsonArray labels = spec->value("column_labels").toArray();
-    int columns =
-        std::max(static_cast<int>(Number(spec, "columns", 0)), static_cast<int>(labels.size()));
-    table->setColumnCount(columns);
-    table->setRowCount(static_cast<int>(Number(spec, "rows", 0)));
-    for (int i = 0; i < labels.size(); ++i)
-      table->setHorizontalHeaderItem(i, new QTableWidgetItem(labels[i].toString()));
-    QJsonArray rowLabels = spec->value("row_labels").toArray();
-    if (rowLabels.size() > table->rowCount())
-      table->setRowCount(static_cast<int>(rowLabels.size()));
-    for (int i = 0; i < rowLabels.size(); ++i)
-      table->setVerticalHeaderItem(i, new QTableWidgetItem(rowLabels[i].toString()));
-  }
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // A table the program fills is read, not edited: Tab moves on to the next control.
-  table->setTabKeyNavigation(false);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  // Columns fit the rows in view: measuring every row (Qt's default, up to 1000) after each
-  // row a download appends makes each record slower than the last.
-  table->horizontalHeader()->setResizeContentsPrecision(0);
-  table->setMinimumSize(360, 180);
-  return table;
-}
-
 }  // namespace
 
 static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject *spec);
@@ -298,7 +270,7 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
       return picture;
     }
     case CTRL_TABLE:
-      return MakeTable(spec, parent);
+      return new TableView(spec, parent);
     case CTRL_GRAPH: {
       auto *graph = new GraphWidget(parent);
       graph->setAxes({Text(spec, "x_label"), Text(spec, "y_label"), Number(spec, "x_start", 0.0)});

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,22 +158,23 @@ TEST(FilasRegistrador, WorkedExamplesAndDefinedConversions) {
   EXPECT_EQ(f[28].number, 120000000.0);
   f = Zorvek1_Fila_Historico(r, {100.0f, 1.0f});
   EXPECT_EQ(f[26].number, 16777216.0) << "through single precision";
-  EXPECT_EQ(f[27].number, 0.0) << "a negative product is 0";
+  EXPECT_EQ(f[27].type, VAL_CELL_EMPTY) << "a negative product is no counter: empty, not 0";
   EXPECT_EQ(f[28].number, 2000000000.0);
   f = Zorvek1_Fila_Historico(r, {400.0f, 1.0f});
-  EXPECT_EQ(f[28].number, 4294967295.0) << "8e9 saturates";
+  EXPECT_EQ(f[28].type, VAL_CELL_EMPTY) << "8e9 is past any 32-bit counter";
+  f = Zorvek1_Fila_Historico(r, {INFINITY, 1.0f});
+  EXPECT_EQ(f[25].type, VAL_CELL_EMPTY) << "an infinite product is no 4294967295";
+  EXPECT_EQ(f[29].type, VAL_CELL_EMPTY) << "0 times infinity";
 
   struct Caso {
     float valor;
-    std::uint32_t celda;
+    std::optional<std::uint32_t> celda;
   };
-  const Caso casos[] = {{-1.5f, 0u},
-                        {NAN, 0u},
-                        {INFINITY, 4294967295u},
-                        {-INFINITY, 0u},
-                        {3000000000.0f, 3000000000u},
-                        {4294967296.0f, 4294967295u},
-                        {12.9f, 12u}};
+  const Caso casos[] = {{-1.5f, std::nullopt},         {-0.25f, std::nullopt},
+                        {NAN, std::nullopt},           {INFINITY, std::nullopt},
+                        {-INFINITY, std::nullopt},     {0.0f, 0u},
+                        {3000000000.0f, 3000000000u},  {4294967040.0f, 4294967040u},
+                        {4294967296.0f, std::nullopt}, {12.9f, 12u}};
   for (const Caso &c : casos) EXPECT_EQ(Zorvek1_A_Sin_Signo32(c.valor), c.celda) << c.valor;
 
   unsigned char config[44] = {};
@@ -278,14 +280,17 @@ TEST_P(Registrador, HistoricDownloadDecodesEveryColumnAndStopsAtTheCount) {
     for (int k = 0; k < 5; ++k) {
       const auto s = static_cast<std::int32_t>((static_cast<std::uint32_t>(w[22 + 2 * k]) << 16) |
                                                static_cast<std::uint32_t>(w[23 + 2 * k]));
-      EXPECT_EQ(f[25 + k].number,
-                Zorvek1_A_Sin_Signo32(static_cast<float>(static_cast<float>(s) * a * b / 100)))
-          << k;
+      const std::optional<std::uint32_t> contador =
+          Zorvek1_A_Sin_Signo32(static_cast<float>(static_cast<float>(s) * a * b / 100));
+      EXPECT_EQ(f[25 + k].type, contador ? VAL_CELL_UNSIGNED : VAL_CELL_EMPTY) << k;
+      if (contador) {
+        EXPECT_EQ(f[25 + k].number, *contador) << k;
+      }
     }
     for (int k = 0; k < 6; ++k) EXPECT_EQ(f[30 + k].number, w[32 + k]) << k;
   }
   EXPECT_GT(Fila(panel, 1)[27].number, 0.0) << "a negative counter times B < 0";
-  EXPECT_EQ(Fila(panel, 1)[26].number, 0.0) << "a positive one gives a negative product";
+  EXPECT_EQ(Fila(panel, 1)[26].type, VAL_CELL_EMPTY) << "a positive one gives a negative product";
   for (int c : {3, 4, 5, 6}) EXPECT_EQ(Atenuado(panel, c), 0);
 
   // A second download appends the same records again.
@@ -546,6 +551,69 @@ TEST_P(Registrador, ExportReadsBackAndTheCloseKeepsTheFile) {
   ASSERT_EQ(UiTest_Popups().size(), 1u);
   EXPECT_EQ(UiTest_Popups()[0].title, kTituloErrorExcel);
   EXPECT_EQ(excel_libro, libroAntes);
+}
+
+TEST_P(Registrador, CountersNoCounterHoldsStayEmptyAndTheMessageNamesTheFile) {
+  // Ratio A = 3/0: every product with it is infinite (or 0 times infinity).
+  for (auto [registro, valor] :
+       {std::pair{2060, 0}, std::pair{2061, 3}, std::pair{2062, 0}, std::pair{2063, 7},
+        std::pair{2064, 0}, std::pair{2065, 4}, std::pair{1756, 2}})
+    Poner(registro, valor);
+  const int panel = AbrirHistoricos();
+  ASSERT_GT(panel, 0);
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_DESCARGAR), 0);
+  ASSERT_EQ(Filas(panel), 2);
+  char texto[32] = "?";
+  GetTableCellVal(panel, HISTORICOS_TABLA, {27, 2}, texto, sizeof texto);
+  EXPECT_STREQ(texto, "") << "shown empty, not 0 or 4294967295";
+  UiTest_ClearPopups();
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_EXPORTAR), 0);
+  const std::string libro = UnicoLibro();
+  const QJsonArray hoja = ReadWorkbook(libro).object()["sheet"].toArray();
+  ASSERT_EQ(hoja.size(), 3);
+  const QJsonArray fila = hoja[2].toArray();
+  const std::vector<UiCellValue> f = Fila(panel, 2);
+  for (int c = 0; c < 36; ++c) {
+    const bool vacia = (c >= 6 && c < 12) || (c >= 15 && c < 18) || (c >= 25 && c < 30);
+    if (vacia) {
+      EXPECT_TRUE(c >= fila.size() || fila[c].isNull()) << "cell " << c + 1;
+    } else {
+      ASSERT_LT(c, fila.size());
+      EXPECT_EQ(fila[c].toDouble(), f[static_cast<std::size_t>(c)].number) << "cell " << c + 1;
+    }
+  }
+  // No desktop program shows the workbook here: the message says where it went.
+  ASSERT_EQ(UiTest_Popups().size(), 1u);
+  EXPECT_EQ(UiTest_Popups()[0].title, kTituloLibroGuardado);
+  EXPECT_EQ(UiTest_Popups()[0].text, std::string(kMensajeLibroGuardado) + libro);
+}
+
+TEST_P(Registrador, ASecondExportAndACloseDuringAnExportWaitForIt) {
+  Poner(1756, 3);
+  const int panel = AbrirHistoricos();
+  ASSERT_GT(panel, 0);
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_DESCARGAR), 0);
+  std::vector<int> atenuados;
+  int pulsado = 0, cargado = -1;
+  UiTest_WhenWaiting([&] {
+    for (int c : {3, 4, 5, 6}) atenuados.push_back(Atenuado(panel, c));
+    pulsado = UiTest_Commit(panel, HISTORICOS_EXPORTAR);
+    Zorvek1_Exportar_Historicos(panel, HISTORICOS_EXPORTAR, EVENT_COMMIT, nullptr, 0, 0);
+    UiTest_CloseBox(panel);
+    cargado = IsPanelLoaded(panel);
+  });
+  ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_EXPORTAR), 0);
+  EXPECT_EQ(atenuados, (std::vector<int>{1, 1, 1, 1})) << "dimmed while it writes";
+  EXPECT_LT(pulsado, 0) << "its own button cannot be pressed again";
+  EXPECT_EQ(cargado, 1) << "the close waits for the workbook";
+  EXPECT_EQ(IsPanelLoaded(panel), 0) << "and follows it";
+  EXPECT_EQ(IsPanelVisible(panel_modulo), 1);
+  EXPECT_EQ(ExcelRpt_CountHandles(), 0);
+  for (const char *nombre : {"XK1_03-05-2020_10_0.xlsx", "XK1_03-05-2020_10_0 (2).xlsx"}) {
+    const fs::path libro = folder_ / "Documents" / nombre;
+    ASSERT_TRUE(fs::exists(libro)) << nombre << ": the second export ran after the first";
+    EXPECT_EQ(ReadWorkbook(libro.string()).object()["sheet"].toArray().size(), 4) << nombre;
+  }
 }
 
 TEST_P(Registrador, ClearFromBothPanelsBehindThePrompt) {

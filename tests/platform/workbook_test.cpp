@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/excel/excel_report.h"
 #include "platform/excel/sheet_cells.h"
@@ -178,6 +179,39 @@ TEST_F(Workbook, TableDataFillsTheRangeOnly) {
   EXPECT_EQ(sheet[1].toArray().size(), 2) << "the third column is outside the range";
   Finish();
   DiscardPanel(panel);
+}
+
+// The sheet takes the table's cells as they are when written into it: what the table does
+// later (a cell changed, rows added, the table gone) never reaches the file. Cells written
+// by name over them count in the order written.
+TEST_F(Workbook, TheTableAsItWasWhenWrittenAndTheLaterWriteOnTop) {
+  const int panel = NewPanel(0, "table", 0, 0, 200, 200);
+  const int table = NewCtrl(panel, CTRL_TABLE, "t", 0, 0);
+  ASSERT_EQ(InsertTableColumns(panel, table, -1, 2), 0);
+  std::vector<UiCellValue> cells;
+  for (int r = 0; r < 300; ++r)  // beyond one block of rows
+    for (int c = 0; c < 2; ++c) cells.push_back(UiCellValue::Integer(10 * r + c));
+  cells[2 * 299 + 1] = UiCellValue{};  // an empty cell lets what is under it through
+  ASSERT_EQ(AppendTableRows(panel, table, cells.data(), 300, 2), 0);
+  Start();
+  ASSERT_EQ(ExcelRpt_SetCellValue(sheet_, "A2", ExRConst_dataDouble, -1.0), 0);
+  ASSERT_EQ(ExcelRpt_SetCellValue(sheet_, "B301", ExRConst_dataString, "under"), 0);
+  ASSERT_EQ(ExcelRpt_WriteDataFromTableControl(sheet_, "A2:B301", panel, table), 0);
+  ASSERT_EQ(ExcelRpt_SetCellValue(sheet_, "B3", ExRConst_dataDouble, std::nan("")), 0);
+  ASSERT_EQ(SetTableCellVal(panel, table, UiCell{1, 1}, 555), 0);
+  ASSERT_EQ(SetTableCellVal(panel, table, UiCell{2, 300}, 666), 0);
+  ASSERT_EQ(AppendTableRows(panel, table, cells.data(), 1, 2), 0);
+  DiscardPanel(panel);
+  ASSERT_EQ(ExcelRpt_WorkbookSave(book_, "later", ExRConst_DefaultFileFormat), 0);
+  const QJsonArray sheet = ReadWorkbook(Path()).object()["sheet"].toArray();
+  ASSERT_EQ(sheet.size(), 301);
+  EXPECT_EQ(sheet[1].toArray()[0].toDouble(), 0.0) << "the table over the earlier A2";
+  EXPECT_EQ(sheet[1].toArray()[1].toDouble(), 1.0);
+  EXPECT_TRUE(sheet[2].toArray()[1].isNull()) << "the later NaN over the table";
+  EXPECT_EQ(sheet[2].toArray()[0].toDouble(), 10.0);
+  EXPECT_EQ(sheet[300].toArray()[0].toDouble(), 2990.0);
+  EXPECT_EQ(sheet[300].toArray()[1].toString(), "under");
+  Finish();
 }
 
 }  // namespace
