@@ -53,13 +53,15 @@ void PanelWindow::changeEvent(QEvent *event) {
 LedWidget::LedWidget(QWidget *parent) : QWidget(parent) { setMinimumSize(16, 16); }
 
 void LedWidget::setOn(bool on) {
+  if (on == on_) return;
   on_ = on;
   update();
 }
 
 void LedWidget::setOnColour(QColor colour) {
+  if (colour == onColour_) return;
   onColour_ = colour;
-  update();
+  if (on_) update();
 }
 
 void LedWidget::paintEvent(QPaintEvent *) {
