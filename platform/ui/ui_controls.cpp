@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "platform/ui/exact_spin_box.h"
+#include "platform/ui/picture_file.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -404,7 +405,7 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
       if (c->kind != CTRL_PICTURE && c->kind != CTRL_BINARY_SWITCH)
         return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       c->imageFile = value ? value : "";
-      QPixmap picture(QString::fromStdString(ProgramFile(c->imageFile)));
+      QPixmap picture = ReadPictureFile(QString::fromStdString(ProgramFile(c->imageFile)));
       if (auto *l = As<QLabel>(c)) l->setPixmap(picture);
       if (auto *b = As<QPushButton>(c)) b->setIcon(QIcon(picture));
       return picture.isNull() ? Fail("SetCtrlAttribute(image missing)", UIE_FILE) : 0;

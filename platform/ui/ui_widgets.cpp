@@ -20,6 +20,7 @@
 
 #include "platform/files/files.h"
 #include "platform/ui/exact_spin_box.h"
+#include "platform/ui/picture_file.h"
 #include "platform/ui/ui_internal.h"
 
 namespace ui {
@@ -284,7 +285,8 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
       button->setText(
           PlainCaption((button->isChecked() ? control.onText : control.offText).c_str()));
       if (!control.imageFile.empty())
-        button->setIcon(QIcon(QString::fromStdString(ProgramFile(control.imageFile))));
+        button->setIcon(
+            QIcon(ReadPictureFile(QString::fromStdString(ProgramFile(control.imageFile)))));
       return button;
     }
     case CTRL_LED: {
@@ -296,7 +298,7 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
       auto *picture = new QLabel(parent);
       picture->setMinimumSize(32, 32);
       if (!control.imageFile.empty())
-        picture->setPixmap(QPixmap(QString::fromStdString(ProgramFile(control.imageFile))));
+        picture->setPixmap(ReadPictureFile(QString::fromStdString(ProgramFile(control.imageFile))));
       return picture;
     }
     case CTRL_TABLE:
