@@ -43,6 +43,12 @@ void SetShown(QWidget *w, bool shown) {
   if (hidden == shown || (shown && w->isHidden())) w->setVisible(shown);
 }
 
+bool ShowsPicture(Control *c) {
+  if (auto *l = As<QLabel>(c)) return !l->pixmap().isNull();
+  if (auto *b = As<QPushButton>(c)) return !b->icon().isNull();
+  return false;
+}
+
 void SetCaptionIfChanged(QPushButton *button, const char *caption) {
   QString text = PlainCaption(caption);
   if (button->text() != text) button->setText(text);
@@ -384,11 +390,11 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
   switch (attr) {
     case ATTR_LABEL_TEXT:
       if (c->caption) {
-        c->caption->setText(text);
+        if (c->caption->text() != text) c->caption->setText(text);
       } else if (auto *b = As<QPushButton>(c)) {
-        b->setText(PlainCaption(value));
+        SetCaptionIfChanged(b, value);
       } else if (auto *l = As<QLabel>(c)) {
-        l->setText(text);
+        if (l->text() != text) l->setText(text);
       } else {
         return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       }
@@ -404,6 +410,7 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
     case ATTR_IMAGE_FILE: {
       if (c->kind != CTRL_PICTURE && c->kind != CTRL_BINARY_SWITCH)
         return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+      if (value && c->imageFile == value && ShowsPicture(c)) return 0;  // a refresh's same state
       c->imageFile = value ? value : "";
       QPixmap picture = ReadPictureFile(QString::fromStdString(ProgramFile(c->imageFile)));
       if (auto *l = As<QLabel>(c)) l->setPixmap(picture);

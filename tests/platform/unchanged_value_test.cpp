@@ -6,10 +6,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -67,24 +69,33 @@ class Repaints : public QObject {
   }
 };
 
-// Paints of other controls than `own` (the control's widget and what it holds); the
-// window and group box behind a control show through its corners and are not counted.
-int PaintsElsewhere(const Repaints &r, QWidget *own) {
+// The widgets of one control: what shows its value and its caption.
+struct Own {
+  QWidget *widget;
+  QWidget *caption;
+  bool Holds(QWidget *w) const {
+    for (QWidget *own : {widget, caption})
+      if (own && (w == own || own->isAncestorOf(w))) return true;
+    return false;
+  }
+  bool Behind(QWidget *w) const { return w->isAncestorOf(widget); }
+};
+
+// Paints of other controls than `own`; the window and group box behind a control show
+// through its corners and are not counted.
+int PaintsElsewhere(const Repaints &r, const Own &own) {
   int elsewhere = 0;
   for (const auto &[object, count] : r.paints) {
     auto *w = qobject_cast<QWidget *>(object);
-    if (w == own || own->isAncestorOf(w) || w->isAncestorOf(own)) continue;
-    elsewhere += count;
+    if (!own.Holds(w) && !own.Behind(w)) elsewhere += count;
   }
   return elsewhere;
 }
 
-int PaintsOf(const Repaints &r, QWidget *own) {
+int PaintsOf(const Repaints &r, const Own &own) {
   int count = 0;
-  for (const auto &[object, n] : r.paints) {
-    auto *w = qobject_cast<QWidget *>(object);
-    if (w == own || own->isAncestorOf(w)) count += n;
-  }
+  for (const auto &[object, n] : r.paints)
+    if (own.Holds(qobject_cast<QWidget *>(object))) count += n;
   return count;
 }
 
@@ -106,7 +117,8 @@ struct Refresh {
   int control;
   std::function<int(int panel, int control)> setFirst, setSecond;
   std::function<bool(int panel, int control)> showsSecond;
-  // A caption that changes may need more room than it had: the panel is laid out again.
+  // A caption that changes may need more room than it had: the panel is laid out again,
+  // and what stands beside it may move.
   bool captionChanges = false;
 };
 
@@ -130,6 +142,9 @@ class UnchangedValue : public ::testing::TestWithParam<Refresh> {
     folder_ = ::testing::TempDir() + "zorvek1-unchanged-" + std::to_string(getpid());
     MakeDir(folder_);
     std::ofstream(folder_ + "/Refresh.uir") << kPanelFile;
+    for (const char *picture : {"OPEN3.ICO", "CLOSE3.ICO"})
+      std::filesystem::copy_file(JoinPath(ZORVEK_BIN_DIR, picture), folder_ + "/" + picture,
+                                 std::filesystem::copy_options::overwrite_existing);
     SetProjectDir(folder_);
     panel_ = LoadPanel(0, "Refresh.uir", 1);
     ASSERT_GT(panel_, 0);
@@ -146,7 +161,8 @@ class UnchangedValue : public ::testing::TestWithParam<Refresh> {
 
 TEST_P(UnchangedValue, CostsNothingAndAChangeRepaintsItsControlOnly) {
   const Refresh &c = GetParam();
-  QWidget *own = ui::FindControl(panel_, c.control)->widget;
+  const ui::Control *control = ui::FindControl(panel_, c.control);
+  const Own own{control->widget.data(), control->caption.data()};
   ASSERT_EQ(c.setFirst(panel_, c.control), 0);
   Settle();
 
@@ -159,7 +175,7 @@ TEST_P(UnchangedValue, CostsNothingAndAChangeRepaintsItsControlOnly) {
   ASSERT_FALSE(c.showsSecond(panel_, c.control));
   ASSERT_EQ(c.setSecond(panel_, c.control), 0);
   Settle();
-  EXPECT_TRUE(c.showsSecond(panel_, c.control)) << Shown(own);
+  EXPECT_TRUE(c.showsSecond(panel_, c.control)) << Shown(own.widget);
   EXPECT_GT(PaintsOf(repaints, own), 0) << "a changed value was not drawn";
   if (c.captionChanges) return;
   EXPECT_EQ(PaintsElsewhere(repaints, own), 0) << "a changed value repainted other controls";
@@ -172,30 +188,58 @@ auto SetNumber(double v) {
 auto SetText(const char *v) {
   return [v](int p, int c) { return SetCtrlVal(p, c, v); };
 }
+auto SetAttribute(int attribute, const char *v) {
+  return [attribute, v](int p, int c) { return SetCtrlAttribute(p, c, attribute, v); };
+}
+auto SetAttribute(int attribute, int v) {
+  return [attribute, v](int p, int c) { return SetCtrlAttribute(p, c, attribute, v); };
+}
+std::string Attribute(int p, int c, int attribute) {
+  char text[64] = "";
+  GetCtrlAttribute(p, c, attribute, text, sizeof text);
+  return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, UnchangedValue,
-    ::testing::Values(Refresh{"reading", 2, SetNumber(230.25), SetNumber(231.5),
-                              [](int p, int c) {
-                                return Number(p, c) == 231.5 &&
-                                       Shown(ui::FindControl(p, c)->widget) == "231.50";
-                              }},
-                      Refresh{"wide_reading", 2, SetNumber(1.5), SetNumber(-123456789.75),
-                              [](int p, int c) {
-                                return Shown(ui::FindControl(p, c)->widget) == "-123456789.75";
-                              }},
-                      Refresh{"count", 3, SetNumber(7), SetNumber(65000),
-                              [](int p, int c) { return Number(p, c) == 65000; }},
-                      Refresh{"led", 4, SetNumber(0), SetNumber(1),
-                              [](int p, int c) { return Number(p, c) == 1; }},
-                      Refresh{"switch", 5, SetNumber(0), SetNumber(1),
-                              [](int p, int c) { return Number(p, c) == 1; }, true},
-                      Refresh{"message", 6, SetText("Idle"), SetText("Busy"),
-                              [](int p, int c) { return Text(p, c) == "Busy"; }, true},
-                      Refresh{"unit", 7, SetText("kWh"), SetText("MWh"),
-                              [](int p, int c) { return Text(p, c) == "MWh"; }},
-                      Refresh{"mode", 8, SetNumber(1), SetNumber(2),
-                              [](int p, int c) { return Number(p, c) == 2; }}),
+    ::testing::Values(
+        Refresh{"reading", 2, SetNumber(230.25), SetNumber(231.5),
+                [](int p, int c) {
+                  return Number(p, c) == 231.5 && Shown(ui::FindControl(p, c)->widget) == "231.50";
+                }},
+        Refresh{
+            "wide_reading", 2, SetNumber(1.5), SetNumber(-123456789.75),
+            [](int p, int c) { return Shown(ui::FindControl(p, c)->widget) == "-123456789.75"; }},
+        Refresh{"count", 3, SetNumber(7), SetNumber(65000),
+                [](int p, int c) { return Number(p, c) == 65000; }},
+        Refresh{"led", 4, SetNumber(0), SetNumber(1),
+                [](int p, int c) { return Number(p, c) == 1; }},
+        Refresh{"switch", 5, SetNumber(0), SetNumber(1),
+                [](int p, int c) { return Number(p, c) == 1; }, true},
+        Refresh{"message", 6, SetText("Idle"), SetText("Busy"),
+                [](int p, int c) { return Text(p, c) == "Busy"; }, true},
+        Refresh{"unit", 7, SetText("kWh"), SetText("MWh"),
+                [](int p, int c) { return Text(p, c) == "MWh"; }},
+        Refresh{"mode", 8, SetNumber(1), SetNumber(2),
+                [](int p, int c) { return Number(p, c) == 2; }},
+        Refresh{"contact_picture", 5, SetAttribute(ATTR_IMAGE_FILE, "OPEN3.ICO"),
+                SetAttribute(ATTR_IMAGE_FILE, "CLOSE3.ICO"),
+                [](int p, int c) { return Attribute(p, c, ATTR_IMAGE_FILE) == "CLOSE3.ICO"; },
+                true},
+        Refresh{"caption", 4, SetAttribute(ATTR_LABEL_TEXT, "DI1"),
+                SetAttribute(ATTR_LABEL_TEXT, "DI2"),
+                [](int p, int c) { return Attribute(p, c, ATTR_LABEL_TEXT) == "DI2"; }, true},
+        Refresh{
+            "dimmed",
+            9,
+            SetAttribute(ATTR_DIMMED, 1),
+            SetAttribute(ATTR_DIMMED, 0),
+            [](int p, int c) {
+              int dimmed = 1;
+              GetCtrlAttribute(p, c, ATTR_DIMMED, &dimmed);
+              return dimmed == 0;
+            },
+        }),
     [](const auto &param) { return std::string(param.param.name); });
 
 }  // namespace
