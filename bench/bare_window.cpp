@@ -1,10 +1,13 @@
 // The yardstick of the start-up: a bare Qt Widgets window, measured as bench/startup.cpp
 // measures the program (time from process start to the first turn of the event loop with
-// the window shown, and peak memory then). Linked with Qt only.
+// the window shown, and peak memory then). Linked with Qt only. With --text the window
+// shows one line of text, so it pays what every window with text pays once: loading the
+// font configuration.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -17,6 +20,7 @@ int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle("Zorvek1");
+  if (argc > 1 && std::string(argv[1]) == "--text") (new QLabel("Zorvek1", &window))->adjustSize();
   window.show();
   double shown = 0;
   long peakKb = 0;

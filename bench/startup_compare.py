@@ -3,10 +3,11 @@
 
 Usage: startup_compare.py [--runs N] [--xvfb] BIN_DIR [BIN_DIR ...]
 
-Runs bench_bare_window and bench_startup of each build folder (BIN_DIR, e.g. build/bin)
-interleaved, N times each (20 unless given), offscreen, or on an X server of its own with
---xvfb. The same bare window serves every build. Prints the median time to the shown
-window and the median peak memory of each, and their ratios to the bare window.
+Runs bench_bare_window (without and with a line of text) and bench_startup of each build
+folder (BIN_DIR, e.g. build/bin) interleaved, N times each (20 unless given), offscreen, or
+on an X server of its own with --xvfb. The bare windows of the first folder serve every
+build. Prints the median time to the shown window and the median peak memory of each, and
+their ratios to the bare window.
 """
 import argparse
 import os
@@ -22,7 +23,7 @@ LINE = re.compile(r"after ([0-9.]+) ms, peak memory ([0-9.]+) MB")
 
 
 def run(program, env):
-    out = subprocess.run([program], env=env, cwd=os.path.dirname(program), capture_output=True,
+    out = subprocess.run(program, env=env, cwd=os.path.dirname(program[0]), capture_output=True,
                          text=True, check=True).stdout
     match = LINE.search(out)
     if not match:
@@ -43,8 +44,8 @@ def main():
         server, name, _ = drive.start_xvfb()
         env.update(DISPLAY=name, QT_QPA_PLATFORM="xcb")
     bare = os.path.abspath(os.path.join(args.bins[0], "bench_bare_window"))
-    programs = [("bare Qt window", bare)] + [
-        (b, os.path.abspath(os.path.join(b, "bench_startup"))) for b in args.bins]
+    programs = [("bare Qt window", [bare]), ("bare Qt window with text", [bare, "--text"])] + [
+        (b, [os.path.abspath(os.path.join(b, "bench_startup"))]) for b in args.bins]
     samples = {label: [] for label, _ in programs}
     try:
         for _ in range(args.runs):

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,19 +33,20 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
+// A section's item lines are read into items at the first look into the section: the
+// language file holds five languages and the program reads one.
 struct Section {
   std::string name;
-  std::vector<Item> items;
+  std::vector<std::string_view> lines;  // into the file's bytes, kept by the IniFile
+  const std::vector<Item> &Items() const;
+  const Item *Find(std::string_view tag) const;
+
+ private:
+  mutable bool read_ = false;
+  mutable std::vector<Item> items_;
   // Folded tag -> its first item, made at the first look-up: a language table asks for
   // every one of hundreds of tags in turn.
-  mutable std::unordered_map<std::string, std::size_t> firstByTag;
-
-  const Item *Find(std::string_view tag) const {
-    if (firstByTag.empty())
-      for (std::size_t i = items.size(); i-- > 0;) firstByTag[Folded(items[i].tag)] = i;
-    auto it = firstByTag.find(Folded(tag));
-    return it == firstByTag.end() ? nullptr : &items[it->second];
-  }
+  mutable std::unordered_map<std::string, std::size_t> firstByTag_;
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -92,27 +94,27 @@ std::pair<std::string_view, long> SplitLineSuffix(std::string_view tag) {
 }
 
 // Joins runs of "<tag> Line1", "<tag> Line2", ... into one item under <tag>.
-void JoinContinuationLines(Section &section) {
+void JoinContinuationLines(std::vector<Item> &items) {
   std::vector<Item> joined;
-  joined.reserve(section.items.size());
-  for (std::size_t i = 0; i < section.items.size();) {
-    auto [common, number] = SplitLineSuffix(section.items[i].tag);
+  joined.reserve(items.size());
+  for (std::size_t i = 0; i < items.size();) {
+    auto [common, number] = SplitLineSuffix(items[i].tag);
     if (number != 1) {
-      joined.push_back(std::move(section.items[i++]));
+      joined.push_back(std::move(items[i++]));
       continue;
     }
-    Item whole{std::string(common), std::move(section.items[i].value)};
+    Item whole{std::string(common), std::move(items[i].value)};
     long expected = 2;
     std::size_t j = i + 1;
-    for (; j < section.items.size(); ++j, ++expected) {
-      auto [nextCommon, nextNumber] = SplitLineSuffix(section.items[j].tag);
+    for (; j < items.size(); ++j, ++expected) {
+      auto [nextCommon, nextNumber] = SplitLineSuffix(items[j].tag);
       if (nextNumber != expected || !SameName(nextCommon, whole.tag)) break;
-      whole.value += section.items[j].value;
+      whole.value += items[j].value;
     }
     joined.push_back(std::move(whole));
     i = j;
   }
-  section.items = std::move(joined);
+  items = std::move(joined);
 }
 
 int HexDigit(char c) {
@@ -156,9 +158,35 @@ std::string DecodeEscapes(std::string_view raw) {
   return text;
 }
 
+const std::vector<Item> &Section::Items() const {
+  if (read_) return items_;
+  read_ = true;
+  for (std::string_view line : lines) {
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string_view tag = Trim(line.substr(0, equals));
+    std::string_view value = Trim(line.substr(equals + 1));
+    if (tag.empty() || value.empty()) continue;
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    items_.push_back(Item{std::string(tag), std::string(value)});
+  }
+  JoinContinuationLines(items_);
+  return items_;
+}
+
+const Item *Section::Find(std::string_view tag) const {
+  const std::vector<Item> &items = Items();
+  if (firstByTag_.empty())
+    for (std::size_t i = items.size(); i-- > 0;) firstByTag_[Folded(items[i].tag)] = i;
+  auto it = firstByTag_.find(Folded(tag));
+  return it == firstByTag_.end() ? nullptr : &items[it->second];
+}
+
 }  // namespace
 
 struct IniFile {
+  std::string bytes;
   std::vector<Section> sections;
 
   const Section *Find(const char *name) const {
@@ -168,8 +196,10 @@ struct IniFile {
     return nullptr;
   }
 
-  void Parse(std::string_view bytes) {
+  // Finds the sections and their lines; what the lines hold is read when asked for.
+  void Parse(std::string text) {
     sections.clear();
+    bytes = std::move(text);
     for (std::string_view line : SplitLines(bytes)) {
       if (line.size() > kMaxLineBytes) line = line.substr(0, kMaxLineBytes);
       while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
@@ -180,20 +210,12 @@ struct IniFile {
           // A header with text after its last "]" is ignored, never read as an item.
           std::string_view name = Trim(line.substr(1, close - 1));
           if (!name.empty() && Trim(line.substr(close + 1)).empty())
-            sections.push_back(Section{std::string(name), {}, {}});
+            sections.emplace_back().name = std::string(name);
           continue;
         }
       }
-      std::size_t equals = line.find('=');
-      if (equals == std::string_view::npos || sections.empty()) continue;
-      std::string_view tag = Trim(line.substr(0, equals));
-      std::string_view value = Trim(line.substr(equals + 1));
-      if (tag.empty() || value.empty()) continue;
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-      sections.back().items.push_back(Item{std::string(tag), std::string(value)});
+      if (!sections.empty()) sections.back().lines.push_back(line);
     }
-    for (auto &s : sections) JoinContinuationLines(s);
   }
 };
 
@@ -215,7 +237,7 @@ int Ini_ReadFromFile(IniText ini, const char *path) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (in.bad()) return -3;
-  ini->Parse(bytes);
+  ini->Parse(std::move(bytes));
   return 0;
 }
 
@@ -235,7 +257,7 @@ int Ini_NthSectionName(IniText ini, int n, std::string *name) {
 
 int Ini_NumberOfItems(IniText ini, const char *section) {
   const Section *s = ini ? ini->Find(section) : nullptr;
-  return s ? static_cast<int>(s->items.size()) : 0;
+  return s ? static_cast<int>(s->Items().size()) : 0;
 }
 
 int Ini_GetStringCopy(IniText ini, const char *section, const char *tag, std::string *text) {
