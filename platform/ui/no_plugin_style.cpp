@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
 #include <optional>
@@ -83,7 +84,9 @@ void NoPluginStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
 
 void UseNoPluginStyle() {
   if (qobject_cast<NoPluginStyle *>(QApplication::style())) return;
-  QApplication::setStyle(new NoPluginStyle);
+  // On the style in use (a -style argument, the desktop's), a copy of its own: the proxy
+  // owns its base, and the application deletes the style it replaces.
+  QApplication::setStyle(new NoPluginStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 }  // namespace ui
