@@ -2,36 +2,17 @@
 // Runs the real program start-up (offscreen, language already chosen) and quits as soon
 // as the main panel is up. Run it several times: scripts/bench-startup.sh does.
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/process_clock.h"
 #include "panels/main/program_shell.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
-
-namespace {
-
-// Seconds since the process was started by the kernel.
-double SecondsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22; ++i) fields >> field;  // field 22: start time in clock ticks
-  double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
-}
-
-}  // namespace
 
 int main(int argc, char *argv[]) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -eu
-packages="build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
+packages="build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libpng-dev libgtest-dev
   libbenchmark-dev libmodbus-dev python3 python3-pymodbus python3-serial python3-serial-asyncio xvfb xauth
   python3-xlib imagemagick fonts-dejavu-core
   libxlsxwriter-dev python3-openpyxl unixodbc unixodbc-dev odbcinst libsqliteodbc libcrypt-dev

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/files/files.h"
+#include "platform/ui/picture_file.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ const QIcon &Picture(const std::string &file) {
   static std::map<std::string, QIcon> loaded;
   auto it = loaded.find(file);
   if (it == loaded.end()) {
-    it = loaded.emplace(file, QIcon(QString::fromStdString(JoinPath(GetProjectDir(), file)))).first;
+    QString path = QString::fromStdString(JoinPath(GetProjectDir(), file));
+    it = loaded.emplace(file, QIcon(ui::ReadPictureFile(path))).first;
   }
   return it->second;
 }

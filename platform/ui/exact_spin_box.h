@@ -13,7 +13,9 @@ class ExactSpinBox : public QDoubleSpinBox {
  public:
   explicit ExactSpinBox(QWidget *parent = nullptr);
 
-  // From code: no signal, the value kept whole (within the control's range).
+  // From code: no signal, the value kept whole (within the control's range). A value that
+  // is not a number shows as an empty field and reads back as not a number. Setting what
+  // the control already holds and shows touches nothing.
   void setExact(double value);
   double exact() const;
 
@@ -23,9 +25,14 @@ class ExactSpinBox : public QDoubleSpinBox {
   QString textFromValue(double value) const override;
   double valueFromText(const QString &text) const override;
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  private:
   double exact_ = 0.0;
   int shown_ = 2;
+  bool typedIntoEmpty_ = false;
+  mutable bool measuring_ = false;
 };
 
 }  // namespace ui

@@ -12,9 +12,11 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/exact_spin_box.h"
+#include "platform/ui/picture_file.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -27,25 +29,57 @@ W *As(Control *c) {
   return c ? qobject_cast<W *>(c->widget.data()) : nullptr;
 }
 
+// A panel that dims or hides a group and brings back what applies, at every refresh, asks
+// for the state the widget already has: that costs no paint and no new layout. The state
+// compared is the widget's own, not what it inherits from a dimmed or hidden window.
+void SetDimmed(QWidget *w, bool dimmed) {
+  if (w->testAttribute(Qt::WA_ForceDisabled) != dimmed) w->setEnabled(!dimmed);
+}
+
+void SetShown(QWidget *w, bool shown) {
+  const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  if (hidden == shown || (shown && w->isHidden())) w->setVisible(shown);
+}
+
+bool ShowsPicture(Control *c) {
+  if (auto *l = As<QLabel>(c)) return !l->pixmap().isNull();
+  if (auto *b = As<QPushButton>(c)) return !b->icon().isNull();
+  return false;
+}
+
+void SetCaptionIfChanged(QPushButton *button, const char *caption) {
+  QString text = PlainCaption(caption);
+  if (button->text() != text) button->setText(text);
+}
+
+// Each branch compares with what the control shows before touching the widget: a refresh
+// that brings the same value costs no paint and no new layout.
 int SetNumber(Control *c, double value) {
   QSignalBlocker block(c->widget);
   ForgetOperatorEdit(c->widget);
   switch (c->kind) {
     case CTRL_NUMERIC:
-      if (auto *s = As<QSpinBox>(c)) s->setValue(static_cast<int>(std::lround(value)));
+      if (auto *s = As<QSpinBox>(c)) {
+        // Not a number has no whole value to show: the field stays as it is.
+        if (std::isnan(value)) return 0;
+        const int whole = static_cast<int>(std::lround(std::clamp(
+            value, static_cast<double>(s->minimum()), static_cast<double>(s->maximum()))));
+        // The text too: a field the operator typed in shows the value again.
+        if (whole != s->value() || s->cleanText() != QString::number(whole)) s->setValue(whole);
+      }
       if (auto *d = As<ExactSpinBox>(c)) d->setExact(value);
       return 0;
     case CTRL_RING: {
       auto *ring = As<QComboBox>(c);
       int index = ring->findData(static_cast<int>(std::lround(value)));
       if (index < 0) return UIE_BAD_VALUE;
-      ring->setCurrentIndex(index);
+      if (index != ring->currentIndex()) ring->setCurrentIndex(index);
       return 0;
     }
     case CTRL_BINARY_SWITCH: {
       auto *b = As<QPushButton>(c);
-      b->setChecked(value != 0);
-      b->setText(PlainCaption((value != 0 ? c->onText : c->offText).c_str()));
+      if (b->isChecked() != (value != 0)) b->setChecked(value != 0);
+      SetCaptionIfChanged(b, (value != 0 ? c->onText : c->offText).c_str());
       return 0;
     }
     case CTRL_LED:
@@ -173,11 +207,12 @@ int SetCtrlVal(int panel, int control, const char *value) {
   ForgetOperatorEdit(c->widget);
   QString text = FromUtf8(value);
   if (auto *label = As<QLabel>(c); label && c->kind == CTRL_TEXT_MSG) {
-    label->setText(text);  // plain text: the label's format is fixed at creation
+    // plain text: the label's format is fixed at creation
+    if (label->text() != text) label->setText(text);
   } else if (auto *edit = As<QLineEdit>(c)) {
-    edit->setText(text);
+    if (edit->text() != text || edit->isModified()) edit->setText(text);
   } else if (auto *box = As<QPlainTextEdit>(c)) {
-    box->setPlainText(text);
+    if (box->toPlainText() != text) box->setPlainText(text);
   } else {
     return Fail("SetCtrlVal", UIE_BAD_VALUE);
   }
@@ -233,13 +268,13 @@ int SetCtrlAttribute(int panel, int control, int attr, int value) {
   switch (attr) {
     case ATTR_DIMMED:
       if (!c->widget) return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
-      c->widget->setEnabled(value == 0);
-      if (c->caption) c->caption->setEnabled(value == 0);
+      SetDimmed(c->widget, value != 0);
+      if (c->caption) SetDimmed(c->caption, value != 0);
       return 0;
     case ATTR_VISIBLE:
       if (!c->widget) return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
-      c->widget->setVisible(value != 0);
-      if (c->caption) c->caption->setVisible(value != 0);
+      SetShown(c->widget, value != 0);
+      if (c->caption) SetShown(c->caption, value != 0);
       return 0;
     case ATTR_ENABLED:
       if (c->kind != CTRL_TIMER) return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
@@ -342,11 +377,11 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
   switch (attr) {
     case ATTR_LABEL_TEXT:
       if (c->caption) {
-        c->caption->setText(text);
+        if (c->caption->text() != text) c->caption->setText(text);
       } else if (auto *b = As<QPushButton>(c)) {
-        b->setText(PlainCaption(value));
+        SetCaptionIfChanged(b, value);
       } else if (auto *l = As<QLabel>(c)) {
-        l->setText(text);
+        if (l->text() != text) l->setText(text);
       } else {
         return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       }
@@ -356,14 +391,15 @@ int SetCtrlAttribute(int panel, int control, int attr, const char *value) {
       auto *b = As<QPushButton>(c);
       if (!b || c->kind != CTRL_BINARY_SWITCH) return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
       (attr == ATTR_ON_TEXT ? c->onText : c->offText) = value ? value : "";
-      b->setText(PlainCaption((b->isChecked() ? c->onText : c->offText).c_str()));
+      SetCaptionIfChanged(b, (b->isChecked() ? c->onText : c->offText).c_str());
       return 0;
     }
     case ATTR_IMAGE_FILE: {
       if (c->kind != CTRL_PICTURE && c->kind != CTRL_BINARY_SWITCH)
         return Fail("SetCtrlAttribute", UIE_BAD_ATTRIBUTE);
+      if (value && c->imageFile == value && ShowsPicture(c)) return 0;  // a refresh's same state
       c->imageFile = value ? value : "";
-      QPixmap picture(QString::fromStdString(ProgramFile(c->imageFile)));
+      QPixmap picture = ReadPictureFile(QString::fromStdString(ProgramFile(c->imageFile)));
       if (auto *l = As<QLabel>(c)) l->setPixmap(picture);
       if (auto *b = As<QPushButton>(c)) b->setIcon(QIcon(picture));
       return picture.isNull() ? Fail("SetCtrlAttribute(image missing)", UIE_FILE) : 0;

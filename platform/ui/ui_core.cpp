@@ -7,6 +7,7 @@
 #include <deque>
 #include <variant>
 
+#include "platform/ui/no_plugin_style.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_test.h"
 
@@ -186,6 +187,7 @@ int InitUserInterface(int argc, char *argv[]) {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
     return Fail("InitUserInterface", UIE_NOT_INITIALISED);
   QApplication::setQuitOnLastWindowClosed(false);
+  UseNoPluginStyle();
   return 1;
 }
 

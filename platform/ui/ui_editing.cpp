@@ -90,7 +90,10 @@ void NoteOperatorEdit(QWidget *widget) {
 }
 
 void ForgetOperatorEdit(QWidget *widget) {
-  if (widget) widget->setProperty(kEditedProperty, false);
+  // Every value set from code passes here: a property set costs an event, so only an edit
+  // there is is forgotten.
+  if (widget && widget->property(kEditedProperty).toBool())
+    widget->setProperty(kEditedProperty, false);
 }
 
 }  // namespace ui

@@ -18,8 +18,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <optional>
 
 #include "platform/files/files.h"
+#include "platform/ui/panel_file_index.h"
 #include "platform/ui/ui_fit_report.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_table_view.h"
@@ -49,10 +51,14 @@ int Problem(int code, const QString &file, int panel, const QString &text) {
   return code;
 }
 
+// The last file read: its bytes and where each panel stands in them, and the panels
+// parsed so far. A panel is parsed when it is first loaded, not all twenty for the first.
 struct CachedFile {
   QString path;
   QDateTime modified;
-  QJsonObject root;
+  QByteArray bytes;
+  PanelFileIndex index;
+  std::map<int, QJsonObject> parsed;
 };
 CachedFile cache;
 
@@ -66,28 +72,64 @@ QString FindPanelFile(const char *fileName) {
   return {};
 }
 
-// The file's top level, or nullptr with the problem recorded.
-const QJsonObject *ReadPanelFile(const QString &path, int panel) {
-  QFileInfo info(path);
-  if (cache.path == path && cache.modified == info.lastModified()) return &cache.root;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Problem(UIE_FILE, path, panel, "cannot be read: " + file.errorString());
-    return nullptr;
-  }
+// The whole file read as one document, for a file the index cannot vouch for: what is
+// wrong with it is told as precisely as the reader can. Every panel of the file (the first
+// of each number), or nullopt with the problem recorded.
+std::optional<std::map<int, QJsonObject>> ReadWholeFile(const QString &path,
+                                                        const QByteArray &bytes, int panel) {
   QJsonParseError error{};
-  QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError) {
     Problem(UIE_FILE, path, panel,
             QString("%1 at offset %2").arg(error.errorString()).arg(error.offset));
-    return nullptr;
+    return std::nullopt;
   }
   if (!doc.isObject() || !doc.object().value("panels").isArray()) {
     Problem(UIE_FILE, path, panel, "holds no list of panels");
-    return nullptr;
+    return std::nullopt;
   }
-  cache = {path, info.lastModified(), doc.object()};
-  return &cache.root;
+  std::map<int, QJsonObject> panels;
+  for (const auto &p : doc.object().value("panels").toArray())
+    panels.try_emplace(p.toObject().value("number").toInt(), p.toObject());
+  return panels;
+}
+
+// The object of one panel of the file (empty when the file has none of that number), or
+// nullopt with the problem recorded.
+std::optional<QJsonObject> ReadPanelSpec(const QString &path, int panel) {
+  QFileInfo info(path);
+  if (cache.path != path || cache.modified != info.lastModified()) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      Problem(UIE_FILE, path, panel, "cannot be read: " + file.errorString());
+      return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    std::optional<PanelFileIndex> index = IndexPanelFile(bytes);
+    if (index) {
+      cache = {path, info.lastModified(), std::move(bytes), std::move(*index), {}};
+    } else {
+      std::optional<std::map<int, QJsonObject>> all = ReadWholeFile(path, bytes, panel);
+      if (!all) return std::nullopt;
+      cache = {path, info.lastModified(), {}, {}, std::move(*all)};
+    }
+  }
+  if (auto it = cache.parsed.find(panel); it != cache.parsed.end()) return it->second;
+  auto at = cache.index.panels.find(panel);
+  if (at == cache.index.panels.end()) return QJsonObject();
+  const auto [first, last] = at->second;
+  QJsonParseError error{};
+  QJsonDocument doc = QJsonDocument::fromJson(cache.bytes.mid(first, last - first), &error);
+  if (error.error != QJsonParseError::NoError) {
+    // The scan vouched for the text; should the reader still refuse it, it tells why.
+    std::optional<std::map<int, QJsonObject>> all = ReadWholeFile(path, cache.bytes, panel);
+    cache = {};
+    if (!all) return std::nullopt;
+    cache = {path, info.lastModified(), {}, {}, std::move(*all)};
+    auto it = cache.parsed.find(panel);
+    return it == cache.parsed.end() ? QJsonObject() : it->second;
+  }
+  return cache.parsed[panel] = doc.object();
 }
 
 const std::map<QString, UiCtrlKind> &KindNames() {
@@ -399,15 +441,9 @@ int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
     return Problem(UIE_FILE, name, panelNumber,
                    "not found in " + QString::fromStdString(GetProjectDir()));
   }
-  const QJsonObject *root = ReadPanelFile(path, panelNumber);
-  if (!root) return UIE_FILE;
-  QJsonObject spec;
-  for (const auto &p : root->value("panels").toArray()) {
-    if (p.toObject().value("number").toInt() == panelNumber) {
-      spec = p.toObject();
-      break;
-    }
-  }
+  std::optional<QJsonObject> found = ReadPanelSpec(path, panelNumber);
+  if (!found) return UIE_FILE;
+  const QJsonObject spec = *found;
   if (spec.isEmpty()) return Problem(UIE_NO_SUCH_PANEL, path, panelNumber, "no such panel");
   QString problem;
   if (!CheckCallbacks(spec, &problem)) return Problem(UIE_BAD_CALLBACK, path, panelNumber, problem);

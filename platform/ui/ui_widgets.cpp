@@ -18,6 +18,7 @@
 
 #include "platform/files/files.h"
 #include "platform/ui/exact_spin_box.h"
+#include "platform/ui/picture_file.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_table_view.h"
 
@@ -52,13 +53,15 @@ void PanelWindow::changeEvent(QEvent *event) {
 LedWidget::LedWidget(QWidget *parent) : QWidget(parent) { setMinimumSize(16, 16); }
 
 void LedWidget::setOn(bool on) {
+  if (on == on_) return;
   on_ = on;
   update();
 }
 
 void LedWidget::setOnColour(QColor colour) {
+  if (colour == onColour_) return;
   onColour_ = colour;
-  update();
+  if (on_) update();
 }
 
 void LedWidget::paintEvent(QPaintEvent *) {
@@ -254,7 +257,8 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
       button->setText(
           PlainCaption((button->isChecked() ? control.onText : control.offText).c_str()));
       if (!control.imageFile.empty())
-        button->setIcon(QIcon(QString::fromStdString(ProgramFile(control.imageFile))));
+        button->setIcon(
+            QIcon(ReadPictureFile(QString::fromStdString(ProgramFile(control.imageFile)))));
       return button;
     }
     case CTRL_LED: {
@@ -266,7 +270,7 @@ static QWidget *MakeBareWidget(Panel &panel, Control &control, const QJsonObject
       auto *picture = new QLabel(parent);
       picture->setMinimumSize(32, 32);
       if (!control.imageFile.empty())
-        picture->setPixmap(QPixmap(QString::fromStdString(ProgramFile(control.imageFile))));
+        picture->setPixmap(ReadPictureFile(QString::fromStdString(ProgramFile(control.imageFile))));
       return picture;
     }
     case CTRL_TABLE:

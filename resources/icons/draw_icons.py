@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws the notification-area pictures of the link and the modem, and the relay contacts
-shown beside the output switches, as .ico files.
+shown beside the output switches, under the icon file names the program reads them by.
 
-Each file holds one 32x32 picture stored as PNG, which every current icon reader accepts.
+Each file holds one 32x32 picture as PNG data: the program reads it with the PNG reader
+built into Qt, so no image plugin is loaded at start-up.
 Only the standard library is used, so the pictures can be redrawn anywhere:
     /usr/bin/python3 draw_icons.py
 """
@@ -96,13 +97,6 @@ def png(img):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def ico(img):
-    picture = png(img)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(picture), 6 + 16)
-    return directory + entry + picture
-
-
 PICTURES = {
     "trffc_a.ico": traffic_light([OFF, OFF, OFF]),      # idle
     "trffc_b.ico": traffic_light([OFF, OFF, GREEN]),    # reply expected or arriving
@@ -118,4 +112,4 @@ PICTURES = {
 if __name__ == "__main__":
     folder = pathlib.Path(__file__).resolve().parent
     for name, img in PICTURES.items():
-        (folder / name).write_bytes(ico(img))
+        (folder / name).write_bytes(png(img))

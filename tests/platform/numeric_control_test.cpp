@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <cmath>
+#include <limits>
 
 #include "platform/ui/exact_spin_box.h"
 
@@ -51,6 +53,48 @@ TEST(ExactNumericTyping, TypedDigitsBeyondThePrecisionAreKept) {
 
   box.setExact(2000);  // outside the range: the control holds its maximum
   EXPECT_EQ(box.exact(), 1000);
+}
+
+// A value that is not a number shows as an empty field, never as the top of the range,
+// and reads back as not a number; the next number shows again.
+TEST(ExactNumericNotANumber, ShowsAnEmptyFieldAndReadsBackNoNumber) {
+  ui::ExactSpinBox box;
+  box.setLocale(QLocale::c());
+  box.setRange(-1e12, 1e12);
+  box.setShownDecimals(2);
+  box.setExact(12.5);
+  auto *field = box.findChild<QLineEdit *>();
+  ASSERT_EQ(field->text().toStdString(), "12.50");
+
+  box.setExact(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(field->text().toStdString(), "");
+  EXPECT_TRUE(std::isnan(box.exact()));
+  box.interpretText();  // the operator leaves the empty field untouched
+  EXPECT_EQ(field->text().toStdString(), "");
+  EXPECT_TRUE(std::isnan(box.exact()));
+  box.setShownDecimals(3);
+  EXPECT_EQ(field->text().toStdString(), "");
+
+  box.setExact(12.5);  // the number held underneath comes back
+  EXPECT_EQ(field->text().toStdString(), "12.500");
+  EXPECT_EQ(box.exact(), 12.5);
+}
+
+TEST(ExactNumericNotANumber, ANumberTypedIntoTheEmptyFieldIsTaken) {
+  ui::ExactSpinBox box;
+  box.setLocale(QLocale::c());
+  box.setRange(0, 1000);
+  box.setExact(7.0);
+  box.setExact(std::numeric_limits<double>::quiet_NaN());
+  int changes = 0;
+  QObject::connect(&box, &QDoubleSpinBox::valueChanged, [&](double) { ++changes; });
+  auto *field = box.findChild<QLineEdit *>();
+  field->setText("7");  // the very number held underneath
+  emit field->textEdited("7");
+  box.interpretText();
+  emit box.editingFinished();
+  EXPECT_EQ(box.exact(), 7.0);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

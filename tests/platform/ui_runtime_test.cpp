@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <fstream>
 #include <string>
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
+#include "platform/ui/picture_file.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_test.h"
@@ -295,6 +298,43 @@ TEST_F(UiRuntime, TablesGraphsRingsAndMenus) {
   char cut[6];
   GetCtrlVal(p, 10, cut, sizeof cut);
   EXPECT_STREQ(cut, "ññ");
+}
+
+// The icon files keep the names the program reads them by and hold PNG data, which Qt's
+// built-in reader decodes: showing them loads no image plugin.
+TEST(PictureFiles, EveryIconFileIsPngDataUnderItsOwnName) {
+  for (const char *name :
+       {"trffc_a.ico", "trffc_b.ico", "trffc_c.ico", "trffc_d.ico", "phone_a.ico", "phone_b.ico",
+        "phone_c.ico", "CLOSE3.ICO", "OPEN3.ICO"}) {
+    QFile file(QString::fromStdString(JoinPath(ZORVEK_BIN_DIR, name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    QImage picture = QImage::fromData(file.readAll(), "PNG");
+    EXPECT_EQ(picture.size(), QSize(32, 32)) << name;
+    EXPECT_EQ(ui::ReadPictureFile(file.fileName()).size(), QSize(32, 32)) << name;
+  }
+}
+
+bool ImagePluginLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/imageformats/") != std::string::npos) return true;
+  return false;
+}
+
+// A panel with a menu bar and a group box, and the tray pictures, are drawn without Qt's
+// image plugins: loading them (and the libraries behind them) is start-up time for nothing.
+TEST_F(UiRuntime, ShowingAPanelLoadsNoImagePlugin) {
+  // What an earlier test of the same process loaded would hide what this one looks for.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP();
+  int p = LoadPanel(0, "Test.uir", 1);
+  ASSERT_GT(p, 0);
+  DisplayPanel(p);
+  ui::FindPanel(p)->window->grab();
+  ProcessSystemEvents();
+  EXPECT_FALSE(ui::ReadPictureFile(QString::fromStdString(JoinPath(ZORVEK_BIN_DIR, "trffc_a.ico")))
+                   .isNull());
+  EXPECT_FALSE(ImagePluginLoaded());
 }
 
 }  // namespace
