@@ -17,7 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 
@@ -45,7 +45,7 @@ int LineEditRoom(const QLineEdit *edit) {
 }
 
 // The text a cell shows: its value as the table's delegate writes it.
-QString ShownText(const QTableWidget *table, int row, int column) {
+QString ShownText(const QTableView *table, int row, int column) {
   QModelIndex index = table->model()->index(row, column);
   QVariant value = index.data(Qt::DisplayRole);
   if (!value.isValid()) return {};
@@ -54,12 +54,13 @@ QString ShownText(const QTableWidget *table, int row, int column) {
 }
 
 // Cells that show a value; a table of none has not been filled yet.
-int CheckTable(int number, const QTableWidget *table, QJsonArray &cuts) {
+int CheckTable(int number, const QTableView *table, QJsonArray &cuts) {
   const QFontMetrics cells(table->font());
   int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
   int filled = 0;
-  for (int r = 0; r < table->rowCount(); ++r)
-    for (int c = 0; c < table->columnCount(); ++c) {
+  const int rows = table->model()->rowCount(), columns = table->model()->columnCount();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
       QString text = ShownText(table, r, c);
       if (text.isEmpty()) continue;
       ++filled;
@@ -71,12 +72,12 @@ int CheckTable(int number, const QTableWidget *table, QJsonArray &cuts) {
   const QHeaderView *header = table->horizontalHeader();
   const QFontMetrics heads(header->font());
   int headMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-  for (int c = 0; c < table->columnCount(); ++c) {
-    const QTableWidgetItem *item = table->horizontalHeaderItem(c);
-    if (!item || header->isSectionHidden(c)) continue;
-    int needed = heads.horizontalAdvance(item->text()) + 2 * headMargin;
+  for (int c = 0; c < columns; ++c) {
+    const QString caption = table->model()->headerData(c, Qt::Horizontal).toString();
+    if (caption.isEmpty() || header->isSectionHidden(c)) continue;
+    int needed = heads.horizontalAdvance(caption) + 2 * headMargin;
     if (needed > header->sectionSize(c))
-      cuts.append(Cut(number, QString("column header %1").arg(c + 1), item->text(), needed,
+      cuts.append(Cut(number, QString("column header %1").arg(c + 1), caption, needed,
                       header->sectionSize(c)));
   }
   // A table of rows the panel file fixes shows all of them; one that downloads fill
@@ -119,7 +120,7 @@ int CheckWidget(int number, const QWidget *w, QJsonArray &cuts) {
             .width();
     int needed = fm.horizontalAdvance(ring->currentText());
     if (needed > room) cuts.append(Cut(number, "ring", ring->currentText(), needed, room));
-  } else if (auto *table = qobject_cast<const QTableWidget *>(w)) {
+  } else if (auto *table = qobject_cast<const QTableView *>(w)) {
     return CheckTable(number, table, cuts);
   } else if (auto *edit = qobject_cast<const QLineEdit *>(w);
              edit || (edit = w->findChild<const QLineEdit *>())) {

@@ -14,7 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -209,7 +209,7 @@ void BuildMenuBar(Panel &panel, const QJsonObject &spec, QVBoxLayout *layout) {
 
 // A table that downloads fill scrolls down its rows, but widens with its columns as
 // records arrive, as far as the screen allows, so that every column is seen side by side.
-void ShowEveryColumn(QTableWidget *table) {
+void ShowEveryColumn(QTableView *table) {
   auto widen = [table] {
     int wanted = 2 * table->frameWidth() + table->verticalHeader()->width() +
                  table->horizontalHeader()->length() +
@@ -227,7 +227,7 @@ void ShowEveryColumn(QTableWidget *table) {
 // values arrive and never hides a cell behind a scroll bar. Tables that downloads fill
 // keep their scroll bars.
 void ShowWholeTable(QWidget *widget, const QJsonObject &spec) {
-  auto *table = qobject_cast<QTableWidget *>(widget);
+  auto *table = qobject_cast<QTableView *>(widget);
   if (!table) return;
   if (spec.value("rows").toInt(0) <= 0 && spec.value("row_labels").toArray().isEmpty()) {
     ShowEveryColumn(table);

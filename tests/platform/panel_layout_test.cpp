@@ -8,13 +8,14 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <fstream>
 #include <string>
 
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_internal.h"
+#include "platform/ui/ui_table_view.h"
 #include "platform/ui/ui_test.h"
 
 namespace {
@@ -120,17 +121,20 @@ TEST_F(PanelLayout, TablesOfFixedRowsShowEveryCellAndDownloadTablesEveryColumn) 
       SetTableCellVal(panel, 3, {column, row}, 12345.678 + column);
       if (column <= 8) SetTableCellVal(alone, 2, {column, row}, 12345.678 + column);
     }
+  // The view learns of appended rows a few times a second; let it see them now.
+  for (auto [p, control] : {std::pair{panel, 2}, std::pair{panel, 3}, std::pair{alone, 2}})
+    qobject_cast<ui::TableView *>(ui::FindControl(p, control)->widget.data())->Model().Refresh();
   QApplication::processEvents();
   for (int p : {panel, alone}) ui::FindPanel(p)->window->layout()->activate();
   QApplication::processEvents();
-  auto *whole = qobject_cast<QTableWidget *>(ui::FindControl(panel, 2)->widget.data());
+  auto *whole = qobject_cast<QTableView *>(ui::FindControl(panel, 2)->widget.data());
   ASSERT_NE(whole, nullptr);
   EXPECT_LE(whole->horizontalHeader()->length(), whole->viewport()->width());
   EXPECT_LE(whole->verticalHeader()->length(), whole->viewport()->height());
   // A table that downloads fill scrolls down its rows; it widens to show its columns side
   // by side, as far as the screen allows.
-  auto *records = qobject_cast<QTableWidget *>(ui::FindControl(panel, 3)->widget.data());
-  auto *curve = qobject_cast<QTableWidget *>(ui::FindControl(alone, 2)->widget.data());
+  auto *records = qobject_cast<QTableView *>(ui::FindControl(panel, 3)->widget.data());
+  auto *curve = qobject_cast<QTableView *>(ui::FindControl(alone, 2)->widget.data());
   ASSERT_TRUE(records && curve);
   EXPECT_GT(records->horizontalHeader()->length(), records->viewport()->width());
   EXPECT_LE(records->minimumWidth(), records->screen()->availableGeometry().width());
