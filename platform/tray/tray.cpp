@@ -47,7 +47,12 @@ const QIcon &Picture(const std::string &file) {
 
 void SetPicture(TrayIcon &icon, const char *file) {
   icon.record.iconFile = file;
-  icon.record.history.push_back(file);
+  // The light changes several times per exchange, all day long: the record keeps the
+  // latest pictures only, enough for any look back over the last exchanges.
+  std::vector<std::string> &history = icon.record.history;
+  if (history.size() >= 2 * kPicturesKept)
+    history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(kPicturesKept));
+  history.push_back(file);
   if (icon.shown) icon.shown->setIcon(Picture(file));
 }
 

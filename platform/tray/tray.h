@@ -2,6 +2,7 @@
 // menu are always recorded, with or without a tray, so tests can follow the traffic light.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,15 @@ int WT_InsertTrayIconMenuItem(int icon, const char *text, int *item);
 int WT_SetTrayIconMenuAttr(int icon, int item, int attr, int value);
 int WT_RemoveSysTrayIcon(int icon);
 
+inline constexpr std::size_t kPicturesKept = 4096;
+
 struct TrayIconRecord {
   bool installed = false;
   std::string iconFile;
   std::string toolTip;
   std::vector<std::string> menuItems;
-  std::vector<std::string> history;  // every picture set, in order
+  std::vector<std::string> history;  // the pictures set, in order: at least the latest
+                                     // kPicturesKept, at most twice as many
   int defaultItem = 0;
 };
 // What the icon shows now (an empty record for an unknown handle).

@@ -66,6 +66,21 @@ TEST_F(TrayIcons, OnlyTheHangUpItemActs) {
   EXPECT_STREQ(modem_ultima_conexion.telefono, "");
 }
 
+TEST_F(TrayIcons, ALongSessionKeepsOnlyTheLatestPictures) {
+  Quorin_GEN_Presenta_iconos_comunicaciones();
+  const int light = icono_comunicaciones_barra_tareas;
+  TrayClearHistory(light);
+  const char *pictures[] = {"trffc_a.ico", "trffc_b.ico", "trffc_c.ico"};
+  const std::size_t sets = 5 * kPicturesKept + 1;
+  for (std::size_t i = 0; i < sets; ++i)
+    WT_SetTrayIconAttr(light, ATTR_TRAY_ICONFILE, pictures[i % 3]);
+  const std::vector<std::string> history = TrayIconState(light).history;
+  ASSERT_GE(history.size(), kPicturesKept);
+  EXPECT_LE(history.size(), 2 * kPicturesKept);
+  for (std::size_t k = 0; k < history.size(); ++k)
+    EXPECT_EQ(history[history.size() - 1 - k], pictures[(sets - 1 - k) % 3]) << k;
+}
+
 TEST(TrayPictures, EveryIconFileIsAReadableIcon) {
   for (const char *name : {"trffc_a.ico", "trffc_b.ico", "trffc_c.ico", "trffc_d.ico",
                            "phone_a.ico", "phone_b.ico", "phone_c.ico"}) {
