@@ -17,6 +17,7 @@
 #include "link/multilink/multilink_engine.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/serial.h"
+#include "tests/support/engine_line_fixture.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
 #include "tests/support/scripted_line.h"
@@ -43,16 +44,8 @@ class PauseRecorder : public VirtualClock {
   std::vector<double> pauses;
 };
 
-class EngineLine : public LinkTest {
+class EngineLine : public EngineLineTest {
  protected:
-  void SetUp() override {
-    LinkTest::SetUp();
-    QUORIN_Loggea_errores_comunicacion = 1;
-  }
-  void TearDown() override {
-    SetComPortDevice(kPort, "");
-    LinkTest::TearDown();
-  }
   // Answers each request of `requestLength` bytes (its CRC included) with `reply`, behind
   // the echo of the request when asked.
   void Answer(std::string reply, std::size_t requestLength, bool withEcho = false) {
@@ -70,7 +63,6 @@ class EngineLine : public LinkTest {
                                   telefono_, 1, 0, "", 0);
   }
 
-  static constexpr int kPort = 2;  // at or below 3: no added time-out
   std::unique_ptr<ScriptedLine> line_;
   unsigned char request_[16] = {};
   unsigned char reply_[kEngineReplySize] = {};

@@ -19,6 +19,7 @@
 #include "link/tray/tray_icons.h"
 #include "platform/serial/serial.h"
 #include "services/utils/registry_helpers.h"
+#include "tests/support/engine_line_fixture.h"
 #include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
@@ -104,16 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, EngineMeter, ::testing::Values(Way::kComPort, Way
                          });
 
 // A line that answers every request with the same bytes, or with what a function makes of it.
-class ScriptedEngine : public LinkTest {
+class ScriptedEngine : public EngineLineTest {
  protected:
-  void SetUp() override {
-    LinkTest::SetUp();
-    QUORIN_Loggea_errores_comunicacion = 1;
-  }
-  void TearDown() override {
-    SetComPortDevice(kPort, "");
-    LinkTest::TearDown();
-  }
   using Reply = std::function<std::string(const std::string &)>;
   static LineServer::Answerer Answerer(Reply reply, std::size_t requestLength) {
     return [reply, requestLength](const std::string &pending) -> std::optional<std::string> {
@@ -145,7 +138,6 @@ class ScriptedEngine : public LinkTest {
     return Quorin_TransmitirDatos(kPort, request_, 6, reply_, baud, telefono_, 1, 0, ip_, tcpPort_);
   }
 
-  static constexpr int kPort = 2;  // at or below 3: no added time-out
   KeptValue<int> keptEcho_{Quitar_ECO_232};
   KeptValue<int> keptRemote_{modo_cliente_remoto};
   KeptValue<int> keptDecimal_{volcado_decimal};
