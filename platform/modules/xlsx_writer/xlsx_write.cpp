@@ -3,6 +3,7 @@
 // writing a large sheet needs little more than the sheet itself.
 #include <xlsxwriter.h>
 
+#include <mutex>
 #include <type_traits>
 
 #include "platform/modules/xlsx_writer_abi.h"
@@ -10,6 +11,10 @@
 extern "C" __attribute__((visibility("default"))) int zk_xlsx_write(const ZkXlsxSheet *sheet,
                                                                     const char *path) {
   if (!sheet || !sheet->row || !path) return -1;
+  // libxlsxwriter stamps each workbook with its time through gmtime(), whose result the
+  // whole process shares: two workbooks written at once go one after the other.
+  static std::mutex oneAtATime;
+  const std::lock_guard<std::mutex> held(oneAtATime);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   lxw_workbook *book = workbook_new_opt(path, &options);
