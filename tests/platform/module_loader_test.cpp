@@ -51,6 +51,9 @@ bool InAFreshProcess() {
   const std::string filter =
       std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   const KeptEnvironment fresh(kFreshProcess, "1");
+  // The run is the calling test's alone: no shard of a larger run, no report file of its own.
+  const KeptEnvironment shards("GTEST_TOTAL_SHARDS", nullptr), shard("GTEST_SHARD_INDEX", nullptr),
+      report("GTEST_OUTPUT", nullptr);
   ProgramRun run;
   run.timeoutSeconds = 120;
   EXPECT_EQ(RunProgram(ThisProgram(), {filter}, &run), 0) << run.output;

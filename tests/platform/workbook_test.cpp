@@ -249,11 +249,14 @@ class ShownWorkbook : public Workbook {
     LetGo();
     Workbook::TearDown();
   }
-  // `interpreter` other than /bin/sh makes an opener that cannot run at all.
+  // `interpreter` other than /bin/sh makes an opener that cannot run at all. The file it
+  // was given is written aside, then named, so it is whole once seen.
   void Opener(int status, const char *interpreter = "/bin/sh") {
+    const std::string asking = (bin_ / "asking").string(), asked = (bin_ / "asked").string();
     const fs::path script = bin_ / "xdg-open";
     std::ofstream(script) << "#!" << interpreter << "\n"
-                          << "printf '%s' \"$1\" > " << (bin_ / "asked").string() << "\n"
+                          << "printf '%s' \"$1\" > " << asking << "\n"
+                          << "mv " << asking << " " << asked << "\n"
                           << "while [ ! -e " << (bin_ / "go").string() << " ] && [ -d "
                           << bin_.string() << " ]; do sleep 0.02; done\n"
                           << "exit " << status << "\n";
@@ -265,6 +268,11 @@ class ShownWorkbook : public Workbook {
     return ExcelRpt_WorkbookSaveStart(book_, name, ExRConst_DefaultFileFormat);
   }
   bool Asked() const { return fs::exists(bin_ / "asked"); }
+  // Up to a minute for the opener to start.
+  bool OpenerStarted() const {
+    for (int polls = 0; !Asked() && polls < 60000; ++polls) usleep(1000);
+    return Asked();
+  }
   std::string AskedFor() const {
     std::ifstream in(bin_ / "asked");
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -338,7 +346,7 @@ TEST_F(ShownWorkbook, AnOpenerThatCannotRunOrNeverAnswersShowedNothing) {
   Start();
   ASSERT_EQ(Save("never answers"), 0);
   EXPECT_EQ(Finished(), EXCELRPT_OK);
-  EXPECT_TRUE(Asked());
+  EXPECT_TRUE(OpenerStarted());
   EXPECT_EQ(Shown(), 0);
   EXPECT_EQ(Children(), 0) << "the opener still running is not this program's";
   Finish();
