@@ -15,7 +15,9 @@
 
 #include "platform/excel/desktop_places.h"
 #include "platform/excel/sheet_cells.h"
+#include "platform/excel/sheet_xlsx.h"
 #include "platform/files/exclusive_create.h"
+#include "platform/modules/xlsx_writer_module.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_table_rows.h"
 #include "platform/ui/ui_table_store.h"
@@ -30,6 +32,20 @@ struct Application {
   bool quit = false;
 };
 
+// One save, everything it needs and gives in itself: the worker that runs it touches
+// nothing else. The folder and the writer are found on the UI thread beforehand; the
+// workbook's sheet is lent to the save and given back when it has ended.
+struct SaveJob {
+  Sheet sheet;
+  std::string folder;
+  std::string name;
+  std::string ownPath;  // the workbook's own file, rewritten in one step; "" for a new file
+  ZkXlsxWrite writer = nullptr;
+  int status = EXCELRPT_OK;
+  std::string path;  // where it went
+  std::atomic<bool> done{false};
+};
+
 struct Workbook {
   std::shared_ptr<Application> application;
   std::vector<Sheet> sheets = std::vector<Sheet>(1);
@@ -37,13 +53,13 @@ struct Workbook {
   bool changed = true;    // since the last save
   std::string savedName;  // the name asked for at the last save
   std::string path;       // where that save went
-  bool shown = false;     // the desktop's spreadsheet program was started on it
-  // A save in the background: the worker owns the workbook until it is joined, and every
-  // operation on the workbook joins it first.
-  std::thread saver;
-  std::atomic<bool> saved{false};
   int saveStatus = EXCELRPT_OK;
+  // A save in the background, which holds sheet 1 until it is joined; every operation on
+  // the workbook joins it first.
+  std::unique_ptr<SaveJob> job;
+  std::thread saver;
   bool showWhenSaved = false;
+  excel::DesktopShowing showing;  // of the first save, until the opener has answered
 
   Workbook() = default;
   Workbook(const Workbook &) = delete;
@@ -60,12 +76,74 @@ struct Object {
   int sheet = 0;
 };
 
-// Waits for a save in the background to end and takes its result; returns that result.
+std::string Candidate(const std::string &folder, const std::string &name, int counter) {
+  std::string file = folder + "/" + name;
+  if (counter > 1) file += " (" + std::to_string(counter) + ")";
+  return file + ".xlsx";
+}
+
+// Writes into a temporary file of the folder, then gives it its name: a workbook's own
+// file is replaced in one step; a new file takes the first free name, and no earlier file
+// is ever replaced, even by a race, on any file system.
+void RunSave(SaveJob &job) {
+  if (!excel::FolderUsable(job.folder)) {
+    job.status = EXCELRPT_NO_FOLDER;
+    return;
+  }
+  std::string temporary = job.folder + "/.workbook-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    job.status = EXCELRPT_WRITE_FAILED;
+    return;
+  }
+  close(fd);
+  job.status = excel::WriteXlsx(job.sheet, temporary, job.writer);
+  if (job.status == EXCELRPT_OK) {
+    if (!job.ownPath.empty()) {
+      job.path = job.ownPath;
+      if (std::rename(temporary.c_str(), job.path.c_str()) != 0) job.status = EXCELRPT_WRITE_FAILED;
+    } else {
+      const auto candidate = [&](int counter) { return Candidate(job.folder, job.name, counter); };
+      if (!PlaceUnderFreeName(temporary, candidate, 999, &job.path))
+        job.status = EXCELRPT_WRITE_FAILED;
+    }
+  }
+  unlink(temporary.c_str());
+}
+
+// The save of `book` under `name`, the workbook's sheet lent to it.
+std::unique_ptr<SaveJob> NewSave(Workbook &book, const std::string &name) {
+  auto job = std::make_unique<SaveJob>();
+  job->folder = excel::DocumentsFolder();
+  job->name = name;
+  if (!book.path.empty() && name == book.savedName) job->ownPath = book.path;
+  job->writer = modules::XlsxWriter();
+  job->sheet = std::move(book.sheets[0]);
+  return job;
+}
+
+// Gives the workbook its sheet back and takes the save's result.
+int TakeResult(Workbook &book, SaveJob &job) {
+  book.sheets[0] = std::move(job.sheet);
+  book.saveStatus = job.status;
+  if (job.status == EXCELRPT_OK) {
+    book.path = job.path;
+    book.savedName = job.name;
+    book.changed = false;
+  }
+  return job.status;
+}
+
+// Waits for a save in the background to end and takes its result, starting the desktop's
+// opener on a first save to be shown; returns that result. The opener's answer is not
+// waited for.
 int Settle(Workbook &book) {
   if (!book.saver.joinable()) return book.saveStatus;
   book.saver.join();
+  TakeResult(book, *book.job);
+  book.job.reset();
   if (book.saveStatus == EXCELRPT_OK && book.showWhenSaved)
-    book.shown = excel::ShowInDesktop(book.path);
+    book.showing = excel::DesktopShowing::Start(book.path);
   book.showWhenSaved = false;
   return book.saveStatus;
 }
@@ -105,38 +183,6 @@ Sheet *SheetOf(CAObjHandle worksheet, Workbook **book, int *status) {
   *book = o->workbook.get();
   *status = EXCELRPT_OK;
   return &o->workbook->sheets[static_cast<std::size_t>(o->sheet)];
-}
-
-std::string Candidate(const std::string &folder, const std::string &name, int counter) {
-  std::string file = folder + "/" + name;
-  if (counter > 1) file += " (" + std::to_string(counter) + ")";
-  return file + ".xlsx";
-}
-
-// Writes into a temporary file of the folder, then gives it its name: a workbook's own
-// file is replaced in one step; a first save takes the first free name, and no earlier
-// file is ever replaced, even by a race, on any file system.
-int SaveInto(Workbook &book, const std::string &name) {
-  const std::string folder = excel::DocumentsFolder();
-  if (!excel::FolderUsable(folder)) return EXCELRPT_NO_FOLDER;
-  std::string temporary = folder + "/.workbook-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return EXCELRPT_WRITE_FAILED;
-  close(fd);
-  int status = excel::WriteXlsx(book.sheets[0], temporary);
-  if (status == EXCELRPT_OK) {
-    if (!book.path.empty() && name == book.savedName) {
-      if (std::rename(temporary.c_str(), book.path.c_str()) != 0) status = EXCELRPT_WRITE_FAILED;
-    } else {
-      const auto candidate = [&](int counter) { return Candidate(folder, name, counter); };
-      status = PlaceUnderFreeName(temporary, candidate, 999, &book.path) ? EXCELRPT_OK
-                                                                         : EXCELRPT_WRITE_FAILED;
-      if (status == EXCELRPT_OK) book.savedName = name;
-    }
-  }
-  unlink(temporary.c_str());
-  if (status == EXCELRPT_OK) book.changed = false;
-  return status;
 }
 
 }  // namespace
@@ -228,13 +274,13 @@ int ExcelRpt_WorkbookSaveStart(CAObjHandle workbook, const char *fileName, int f
       name[0] == '.')
     return EXCELRPT_BAD_FILE_NAME;
   Workbook &book = *o->workbook;
+  book.job = NewSave(book, name);
   book.showWhenSaved = book.path.empty() && o->application->visible;
-  book.saved = false;
-  // The worker reads the sheets and the table cells they share, and writes the file; it
-  // touches nothing of the user interface.
-  book.saver = std::thread([&book, name] {
-    book.saveStatus = SaveInto(book, name);
-    book.saved.store(true, std::memory_order_release);
+  // The worker has its job and nothing else: the sheet, the table cells it shares, the
+  // folder and the writer.
+  book.saver = std::thread([job = book.job.get()] {
+    RunSave(*job);
+    job->done.store(true, std::memory_order_release);
   });
   return EXCELRPT_OK;
 }
@@ -243,8 +289,9 @@ int ExcelRpt_WorkbookSaveFinished(CAObjHandle workbook, int *status) {
   auto it = Objects().find(workbook);
   if (it == Objects().end() || it->second.kind != Object::kWorkbook) return EXCELRPT_BAD_HANDLE;
   Workbook &book = *it->second.workbook;
-  if (book.saver.joinable() && !book.saved.load(std::memory_order_acquire)) return 0;
+  if (book.saver.joinable() && !book.job->done.load(std::memory_order_acquire)) return 0;
   const int result = Settle(book);
+  if (!book.showing.Answered()) return 0;
   if (status) *status = result;
   return 1;
 }
@@ -253,14 +300,18 @@ int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFo
   const int started = ExcelRpt_WorkbookSaveStart(workbook, fileName, fileFormat);
   if (started != EXCELRPT_OK) return started;
   Object *o = Find(workbook, Object::kWorkbook);  // waits for the save
-  return o ? o->workbook->saveStatus : EXCELRPT_BAD_HANDLE;
+  if (!o) return EXCELRPT_BAD_HANDLE;
+  while (!o->workbook->showing.Answered(100)) {
+  }
+  return o->workbook->saveStatus;
 }
 
 int ExcelRpt_IsWorkbookShown(CAObjHandle workbook, int *shown) {
   Object *o = Find(workbook, Object::kWorkbook);
   if (!o) return EXCELRPT_BAD_HANDLE;
   if (!shown) return EXCELRPT_BAD_ARGUMENT;
-  *shown = o->workbook->shown ? 1 : 0;
+  // Not shown while the opener has not answered yet.
+  *shown = o->workbook->showing.Answered() && o->workbook->showing.Shown() ? 1 : 0;
   return EXCELRPT_OK;
 }
 
@@ -272,8 +323,11 @@ int ExcelRpt_WorkbookClose(CAObjHandle workbook, int saveChanges) {
   int status = EXCELRPT_OK;
   // A workbook never saved has no name to save under; one unchanged since its save is
   // left as the operator may have edited it in the spreadsheet program.
-  if (saveChanges && book.changed && !book.savedName.empty())
-    status = SaveInto(book, book.savedName);
+  if (saveChanges && book.changed && !book.savedName.empty()) {
+    const std::unique_ptr<SaveJob> job = NewSave(book, book.savedName);
+    RunSave(*job);
+    status = TakeResult(book, *job);
+  }
   book.open = false;
   book.sheets.clear();
   return status;

@@ -46,16 +46,20 @@ int ExcelRpt_WriteDataFromTableControl(CAObjHandle worksheet, const char *range,
                                        int control);
 // Saves under `fileName` (no folder, no extension) in the documents folder. A first save
 // never replaces an existing file: " (2)", " (3)", ... is added to the name until it is
-// free. Later saves of the same workbook under the same name rewrite its own file.
+// free. Later saves of the same workbook under the same name rewrite its own file. Waits
+// for the save and for the desktop's answer, as ExcelRpt_WorkbookSaveFinished says.
 int ExcelRpt_WorkbookSave(CAObjHandle workbook, const char *fileName, int fileFormat);
 // The same save, made in the background: returns at once (0, or the status of a save that
 // cannot start). ExcelRpt_WorkbookSaveFinished then gives 1 with the save's status once it
-// has ended, 0 while it runs; every other operation on the workbook waits for it to end.
-// The save reads the workbook as it was when it started, and the table cells it shares.
+// has ended and, for a first save of a visible application, once the desktop's opener has
+// answered whether it showed the workbook (a few seconds at most); 0 until then. Every
+// other operation on the workbook waits for the save to end, but not for the opener. The
+// save reads the workbook as it was when it started, and the table cells it shares.
 int ExcelRpt_WorkbookSaveStart(CAObjHandle workbook, const char *fileName, int fileFormat);
 int ExcelRpt_WorkbookSaveFinished(CAObjHandle workbook, int *status);
-// Whether the first save of the workbook was shown in the desktop's spreadsheet program
-// (0 with no desktop session or no program to open it, or an application not visible).
+// Whether the first save of the workbook was shown in the desktop's spreadsheet program:
+// 1 only when the desktop's opener ended with success; 0 with no desktop session, an
+// opener that failed or has not answered, or an application not visible.
 int ExcelRpt_IsWorkbookShown(CAObjHandle workbook, int *shown);
 // Closes the workbook; with saveChanges it is saved again first, but only when it changed
 // since its last save (the operator may have edited the file meanwhile).

@@ -65,8 +65,4 @@ struct Sheet {
   Cell &At(CellRef at);
 };
 
-// Writes the sheet as the only sheet of a new .xlsx file at `path`. Returns 0 or a
-// negative status of the instrument.
-int WriteXlsx(const Sheet &sheet, const std::string &path);
-
 }  // namespace excel

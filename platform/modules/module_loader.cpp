@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace modules {
@@ -24,7 +25,9 @@ std::string ProgramFolder() {
 }  // namespace
 
 void *ModuleEntry(const char *name, const char *entry) {
+  static std::mutex guard;
   static std::map<std::string, void *> entries;  // a failed load is not tried again
+  const std::lock_guard<std::mutex> held(guard);
   const std::string key = std::string(name) + ":" + entry;
   if (auto it = entries.find(key); it != entries.end()) return it->second;
   const std::string path = ProgramFolder() + "/lib" + name + ".so";

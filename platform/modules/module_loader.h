@@ -6,15 +6,8 @@
 namespace modules {
 
 // The entry point `entry` of the module lib<name>.so in the program's folder, loaded once;
-// nullptr (told once on standard error) when the module cannot be loaded.
+// nullptr (told once on standard error) when the module cannot be loaded. Any thread may
+// ask.
 void *ModuleEntry(const char *name, const char *entry);
-
-// The module's table of functions, as its entry point gives it.
-template <typename Table>
-const Table *ModuleTable(const char *name, const char *entry) {
-  using Get = const Table *(*)();
-  void *get = ModuleEntry(name, entry);
-  return get ? reinterpret_cast<Get>(get)() : nullptr;
-}
 
 }  // namespace modules

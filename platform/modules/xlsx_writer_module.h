@@ -2,17 +2,12 @@
 // crypto libraries it brings) happens in libzk_xlsx_writer.so, loaded at the first export.
 #pragma once
 
-#include <string>
-
-#include "platform/excel/sheet_cells.h"
+#include "platform/modules/xlsx_writer_abi.h"
 
 namespace modules {
 
-struct XlsxWriterTable {
-  int (*writeXlsx)(const excel::Sheet &sheet, const std::string &path);
-};
-
-inline constexpr const char *kXlsxWriterModule = "zk_xlsx_writer";
-inline constexpr const char *kXlsxWriterEntry = "zorvek_xlsx_writer_table";
+// The module's writer, the module loaded at the first call; nullptr when it cannot be
+// loaded.
+ZkXlsxWrite XlsxWriter();
 
 }  // namespace modules

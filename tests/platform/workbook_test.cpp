@@ -1,5 +1,6 @@
 // The workbook stand-in: cells addressed by name, numbers kept as numbers, files that never
-// replace an earlier one, read back with openpyxl.
+// replace an earlier one, read back with openpyxl; a workbook counts as shown only when the
+// desktop's opener says it showed it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/excel/sheet_cells.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_table_rows.h"
+#include "tests/support/kept_environment.h"
 #include "tests/support/register_map_peer.h"
 
 namespace {
@@ -28,13 +31,10 @@ class Workbook : public ::testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("zorvek1-workbook-" + std::to_string(getpid()));
     fs::remove_all(folder_);
-    setenv("ZORVEK_DOCUMENTS_DIR", (folder_ / "Documents").c_str(), 1);
-    setenv("ZORVEK_OPEN_WORKBOOKS", "0", 1);
+    documents_.emplace("ZORVEK_DOCUMENTS_DIR", (folder_ / "Documents").c_str());
+    opening_.emplace("ZORVEK_OPEN_WORKBOOKS", "0");
   }
-  void TearDown() override {
-    unsetenv("ZORVEK_DOCUMENTS_DIR");
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
   // A new application, workbook and sheet 1.
   void Start() {
     ASSERT_EQ(ExcelRpt_ApplicationNew(1, &app_), 0);
@@ -54,6 +54,7 @@ class Workbook : public ::testing::Test {
     return path;
   }
   fs::path folder_;
+  std::optional<KeptEnvironment> documents_, opening_;
   CAObjHandle app_ = 0, book_ = 0, sheet_ = 0;
 };
 
@@ -211,6 +212,143 @@ TEST_F(Workbook, TheTableAsItWasWhenWrittenAndTheLaterWriteOnTop) {
   EXPECT_EQ(sheet[2].toArray()[0].toDouble(), 10.0);
   EXPECT_EQ(sheet[300].toArray()[0].toDouble(), 2990.0);
   EXPECT_EQ(sheet[300].toArray()[1].toString(), "under");
+  Finish();
+}
+
+// The processes whose parent is this one, finished or not.
+int Children() {
+  int children = 0;
+  for (const auto &entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t end = line.rfind(')');  // the name may hold blanks and parentheses
+    if (end == std::string::npos) continue;
+    char state = 0;
+    long parent = 0;
+    if (std::sscanf(line.c_str() + end + 1, " %c %ld", &state, &parent) == 2 && parent == getpid())
+      ++children;
+  }
+  return children;
+}
+
+// A desktop session whose opener is the test's own xdg-open: a script that notes the file
+// it was given, waits until the test lets it go, and ends with the status asked for.
+class ShownWorkbook : public Workbook {
+ protected:
+  void SetUp() override {
+    Workbook::SetUp();
+    bin_ = folder_ / "bin";
+    fs::create_directories(bin_);
+    const std::string path = bin_.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    path_.emplace("PATH", path.c_str());
+    display_.emplace("DISPLAY", ":93");
+    opening_.emplace("ZORVEK_OPEN_WORKBOOKS", nullptr);
+  }
+  void TearDown() override {
+    LetGo();
+    Workbook::TearDown();
+  }
+  // `interpreter` other than /bin/sh makes an opener that cannot run at all. The file it
+  // was given is written aside, then named, so it is whole once seen.
+  void Opener(int status, const char *interpreter = "/bin/sh") {
+    const std::string asking = (bin_ / "asking").string(), asked = (bin_ / "asked").string();
+    const fs::path script = bin_ / "xdg-open";
+    std::ofstream(script) << "#!" << interpreter << "\n"
+                          << "printf '%s' \"$1\" > " << asking << "\n"
+                          << "mv " << asking << " " << asked << "\n"
+                          << "while [ ! -e " << (bin_ / "go").string() << " ] && [ -d "
+                          << bin_.string() << " ]; do sleep 0.02; done\n"
+                          << "exit " << status << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
+  // Starts the save of a workbook with one number in it, as an export does.
+  int Save(const char *name) {
+    ExcelRpt_SetCellValue(sheet_, "A1", ExRConst_dataDouble, 230.5);
+    return ExcelRpt_WorkbookSaveStart(book_, name, ExRConst_DefaultFileFormat);
+  }
+  bool Asked() const { return fs::exists(bin_ / "asked"); }
+  // Up to a minute for the opener to start.
+  bool OpenerStarted() const {
+    for (int polls = 0; !Asked() && polls < 60000; ++polls) usleep(1000);
+    return Asked();
+  }
+  std::string AskedFor() const {
+    std::ifstream in(bin_ / "asked");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  void LetGo() { std::ofstream(bin_ / "go") << ""; }
+  // Polls the save as the export's loop does, up to a minute; the save's status, or 1
+  // when it has not finished.
+  int Finished() {
+    int status = 1;
+    for (int polls = 0; polls < 60000; ++polls) {
+      if (ExcelRpt_WorkbookSaveFinished(book_, &status) == 1) return status;
+      usleep(1000);
+    }
+    return 1;
+  }
+  int Shown() {
+    int shown = -1;
+    EXPECT_EQ(ExcelRpt_IsWorkbookShown(book_, &shown), 0);
+    return shown;
+  }
+
+  fs::path bin_;
+  std::optional<KeptEnvironment> path_, display_;
+};
+
+// The export waits for the opener's answer without waiting in any call, and takes the
+// workbook for shown only when the opener ended with success.
+TEST_F(ShownWorkbook, OnlyAnOpenerThatSucceededShowedTheWorkbook) {
+  struct Case {
+    const char *name;
+    int status;
+    bool shown;
+  };
+  for (const Case c : {Case{"opened", 0, true}, Case{"no program for it", 3, false},
+                       Case{"opened again", 0, true}, Case{"said nothing", 1, false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(bin_ / "asked");
+    fs::remove(bin_ / "go");
+    Opener(c.status);
+    Start();
+    ASSERT_EQ(Save(c.name), 0);
+    for (int polls = 0; !Asked() && polls < 60000; ++polls) {
+      int status = 1;
+      ASSERT_EQ(ExcelRpt_WorkbookSaveFinished(book_, &status), 0) << "before the opener answered";
+      usleep(1000);
+    }
+    ASSERT_TRUE(Asked());
+    int status = 1;
+    EXPECT_EQ(ExcelRpt_WorkbookSaveFinished(book_, &status), 0) << "the opener has not answered";
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_EQ(AskedFor(), Path());
+    LetGo();
+    EXPECT_EQ(Finished(), EXCELRPT_OK);
+    EXPECT_EQ(Shown(), c.shown ? 1 : 0);
+    EXPECT_EQ(Children(), 0) << "nothing of the opener is left for this program to reap";
+    Finish();
+  }
+}
+
+// An opener that cannot run, and one that never answers: neither showed the workbook, and
+// the second is given up after the bound.
+TEST_F(ShownWorkbook, AnOpenerThatCannotRunOrNeverAnswersShowedNothing) {
+  Opener(0, "/nonexistent/interpreter");
+  Start();
+  ASSERT_EQ(Save("cannot run"), 0);
+  EXPECT_EQ(Finished(), EXCELRPT_OK);
+  EXPECT_EQ(Shown(), 0);
+  Finish();
+
+  Opener(0);
+  Start();
+  ASSERT_EQ(Save("never answers"), 0);
+  EXPECT_EQ(Finished(), EXCELRPT_OK);
+  EXPECT_TRUE(OpenerStarted());
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_EQ(Children(), 0) << "the opener still running is not this program's";
   Finish();
 }
 
