@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -104,14 +105,22 @@ class SharedLine : public LinkTest {
     line_ = std::make_unique<ScriptedLine>(
         [this](const std::string &pending) -> std::optional<std::string> {
           if (pending.size() < 8) return std::nullopt;
+          std::lock_guard<std::mutex> lock(replyGuard_);
           return reply_;
         });
     ASSERT_TRUE(line_->Ok());
     ASSERT_EQ(OpenLink(Way::kComPort, line_->Device(), 0), 0);
   }
 
-  std::unique_ptr<ScriptedLine> line_;
+  // The next reply: set by the test, read by the line's thread.
+  void SetReply(const std::string &reply) {
+    std::lock_guard<std::mutex> lock(replyGuard_);
+    reply_ = reply;
+  }
+
+  std::mutex replyGuard_;
   std::string reply_;
+  std::unique_ptr<ScriptedLine> line_;  // destroyed first: its thread reads the reply
 };
 
 TEST_F(SharedLine, OnlyTheMeterAskedAnswers) {
@@ -136,7 +145,7 @@ TEST_F(SharedLine, OnlyTheMeterAskedAnswers) {
   std::size_t sent = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    reply_ = c.reply;
+    SetReply(c.reply);
     ClearLight();
     std::remove(CommLogPath().c_str());
     unsigned char request[8] = {static_cast<unsigned char>(c.asked), 4, 0x08, 0x02, 0, 1};

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,18 @@ class ModemCall : public ::testing::Test {
   NumberedTexts texts_;
 };
 
+// Names each case of a table after its description: letters and digits, the rest
+// underscores.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case> &param) const {
+    std::string name = param.param.name;
+    for (char &c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+  }
+};
+
 struct DialCase {
   const char *name;
   ModemScript atAnswer;
@@ -119,10 +133,11 @@ struct DialCase {
   std::string number = "5551234";
   const char *command = "ATDT5551234\r";
 };
+void PrintTo(const DialCase &c, std::ostream *os) { *os << c.name; }
 
-TEST_F(ModemCall, AnswersOfTheModemGiveTheRateOrTheirFailure) {
+std::vector<DialCase> DialCases() {
   const std::string noise(300, '.');
-  const DialCase cases[] = {
+  return {
       {"OK then CONNECT 9600", kModemOk, {{0, "\r\nCONNECT 9600\r\n"}}, 9600, "T144 9600 bps"},
       {"mobile number",
        kModemOk,
@@ -168,35 +183,38 @@ TEST_F(ModemCall, AnswersOfTheModemGiveTheRateOrTheirFailure) {
       {"rate with a protocol", kModemOk, {{0, "\r\nCONNECT 9600/ARQ\r\n"}}, 9600, "T144 9600 bps"},
       {"word after long chatter", kModemOk, {{0, noise}, {1, "\r\nBUSY\r\n"}}, -4, "T145"},
   };
-  for (const DialCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    StartModem(c.atAnswer, c.dialAnswer);
-    UiTest_ResetFailedCalls();
-
-    const int result = Dial(c.number);
-
-    EXPECT_EQ(result, c.result);
-    ASSERT_FALSE(clock_->Statuses().empty());
-    EXPECT_EQ(clock_->Statuses().front(), "T141");
-    EXPECT_EQ(clock_->Statuses().back(), c.status);
-    if (c.command != nullptr) {
-      EXPECT_NE(modem_->Received().find(std::string("\rAT\r") + c.command), std::string::npos)
-          << modem_->Received();
-    } else {
-      EXPECT_EQ(modem_->Received().find("ATD"), std::string::npos);
-    }
-    if (result >= 0) {
-      EXPECT_TRUE(ComIsOpen(kModemPort));
-      EXPECT_EQ(modem_conectado, 1);
-      EXPECT_EQ(ModemIcon(), "phone_b.ico");
-    } else {
-      ExpectHungUp();
-    }
-    ExpectPopupGone();
-    TearDown();
-    SetUp();
-  }
 }
+
+// Each answer in a call of its own: a fresh fixture, so no case sees what an earlier one left.
+class ModemAnswer : public ModemCall, public ::testing::WithParamInterface<DialCase> {};
+
+TEST_P(ModemAnswer, GivesTheRateOrItsFailure) {
+  const DialCase &c = GetParam();
+  StartModem(c.atAnswer, c.dialAnswer);
+
+  const int result = Dial(c.number);
+
+  EXPECT_EQ(result, c.result);
+  ASSERT_FALSE(clock_->Statuses().empty());
+  EXPECT_EQ(clock_->Statuses().front(), "T141");
+  EXPECT_EQ(clock_->Statuses().back(), c.status);
+  if (c.command != nullptr) {
+    EXPECT_NE(modem_->Received().find(std::string("\rAT\r") + c.command), std::string::npos)
+        << modem_->Received();
+  } else {
+    EXPECT_EQ(modem_->Received().find("ATD"), std::string::npos);
+  }
+  if (result >= 0) {
+    EXPECT_TRUE(ComIsOpen(kModemPort));
+    EXPECT_EQ(modem_conectado, 1);
+    EXPECT_EQ(ModemIcon(), "phone_b.ico");
+  } else {
+    ExpectHungUp();
+  }
+  ExpectPopupGone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dials, ModemAnswer, ::testing::ValuesIn(DialCases()), CaseName());
 
 TEST_F(ModemCall, FailureStatusStaysUpForFiveSeconds) {
   StartModem({}, {});
@@ -207,54 +225,72 @@ TEST_F(ModemCall, FailureStatusStaysUpForFiveSeconds) {
   EXPECT_LE(clock_->Now(), 0.5 + 5.0 + 5.0 + 0.5);
 }
 
+struct DumpCase {
+  const char *name;
+  int decimal;
+  int hexadecimal;
+  bool printed;
+};
+void PrintTo(const DumpCase &c, std::ostream *os) { *os << c.name; }
+
+class ModemDump : public ModemCall, public ::testing::WithParamInterface<DumpCase> {
+ protected:
+  KeptValue<int> keptDecimal_{volcado_decimal};
+  KeptValue<int> keptHexadecimal_{volcado_hexadecimal};
+};
+
 // Either dump switch prints the modem's answers to standard output, neither prints nothing.
-TEST_F(ModemCall, DumpSwitchesPrintTheModemsAnswers) {
-  KeptValue<int> keptDecimal(volcado_decimal);
-  KeptValue<int> keptHexadecimal(volcado_hexadecimal);
-  struct Case {
-    int decimal;
-    int hexadecimal;
-    bool printed;
-  };
-  for (const Case &c : {Case{1, 0, true}, Case{0, 1, true}, Case{0, 0, false}}) {
-    SCOPED_TRACE(::testing::Message() << c.decimal << c.hexadecimal);
-    StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
-    volcado_decimal = c.decimal;
-    volcado_hexadecimal = c.hexadecimal;
-    ::testing::internal::CaptureStdout();
-    const int result = Dial("5551234");
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, 9600);
-    EXPECT_EQ(printed, c.printed ? "Respuesta inicialización del módem : AT\r\r\nOK\r\n\n"
-                                   "Respuesta módem : ATDT5551234\r\r\nCONNECT 9600\r\n\n"
-                                 : "");
-    TearDown();
-    SetUp();
-  }
+TEST_P(ModemDump, SwitchesPrintTheModemsAnswers) {
+  const DumpCase &c = GetParam();
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  volcado_decimal = c.decimal;
+  volcado_hexadecimal = c.hexadecimal;
+  ::testing::internal::CaptureStdout();
+  const int result = Dial("5551234");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(result, 9600);
+  EXPECT_EQ(printed, c.printed ? "Respuesta inicialización del módem : AT\r\r\nOK\r\n\n"
+                                 "Respuesta módem : ATDT5551234\r\r\nCONNECT 9600\r\n\n"
+                               : "");
 }
 
-TEST_F(ModemCall, NumbersThatCouldCarryACommandNeverReachTheModem) {
-  const std::string tooLong(kModemNumberSize, '5');  // one more than a call record holds
-  for (const std::string &number :
-       {std::string("555\rATH"), std::string("5551234;"), std::string("555;ATZ"),
-        std::string("555 1234"), std::string(""), tooLong, std::string("555A"),
-        std::string("555\n")}) {
-    SCOPED_TRACE(number);
-    StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
-    modem_->ExpectOpeningCommands(0);
-    UiTest_ResetFailedCalls();
+INSTANTIATE_TEST_SUITE_P(Switches, ModemDump,
+                         ::testing::Values(DumpCase{"decimal", 1, 0, true},
+                                           DumpCase{"hexadecimal", 0, 1, true},
+                                           DumpCase{"neither", 0, 0, false}),
+                         CaseName());
 
-    EXPECT_EQ(Dial(number), -8);
+struct NumberCase {
+  const char *name;
+  std::string number;
+};
+void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.name; }
 
-    EXPECT_EQ(modem_->Received(), "");
-    ASSERT_FALSE(clock_->Statuses().empty());
-    EXPECT_EQ(clock_->Statuses().back(), "T149");
-    ExpectHungUp();
-    ExpectPopupGone();
-    TearDown();
-    SetUp();
-  }
+class ModemNumber : public ModemCall, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(ModemNumber, ThatCouldCarryACommandNeverReachesTheModem) {
+  StartModem(kModemOk, {{0, "\r\nCONNECT 9600\r\n"}});
+  modem_->ExpectOpeningCommands(0);
+
+  EXPECT_EQ(Dial(GetParam().number), -8);
+
+  EXPECT_EQ(modem_->Received(), "");
+  ASSERT_FALSE(clock_->Statuses().empty());
+  EXPECT_EQ(clock_->Statuses().back(), "T149");
+  ExpectHungUp();
+  ExpectPopupGone();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ModemNumber,
+    ::testing::Values(NumberCase{"a carriage return and a command", "555\rATH"},
+                      NumberCase{"a semicolon", "5551234;"},
+                      NumberCase{"a semicolon and a command", "555;ATZ"},
+                      NumberCase{"a blank", "555 1234"}, NumberCase{"empty", ""},
+                      // one more digit than a call record holds
+                      NumberCase{"too long", std::string(kModemNumberSize, '5')},
+                      NumberCase{"a letter", "555A"}, NumberCase{"a line feed", "555\n"}),
+    CaseName());
 
 TEST_F(ModemCall, CancelWhileTheModemIsSilentReturnsWithinAPoll) {
   StartModem({}, {});

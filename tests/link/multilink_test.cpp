@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, EngineMeter, ::testing::Values(Way::kComPort, Way
                          });
 
 // A line that answers every request with the same bytes, or with what a function makes of it.
+// The line's thread runs until the fixture ends, after the test body's locals are gone: a
+// reply keeps its own copy of whatever it uses.
 class ScriptedEngine : public EngineLineTest {
  protected:
   using Reply = std::function<std::string(const std::string &)>;
@@ -164,7 +166,7 @@ TEST_F(ScriptedEngine, RepliesThatDoNotAnswerTheRequestAreRefused) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Answer([&](const std::string &) { return c.reply; }, 8);
+    Answer([reply = c.reply](const std::string &) { return reply; }, 8);
     std::remove(CommLogPath().c_str());
     EXPECT_EQ(ReadTwoRegisters(), 1);
     EXPECT_EQ(line_->Requests().size(), 2u) << "one resend per kind of failure";
@@ -208,7 +210,7 @@ TEST_F(ScriptedEngine, FloatTravelsInTheRegisterOrderOfItsFlag) {
     ASSERT_EQ(line_->Requests().size(), 1u);
     EXPECT_EQ(line_->Requests()[0], WithCrc(Bytes({1, 16, 0x12, 0x34, 0, 2, 4}) + c.wire));
 
-    Answer([&](const std::string &) { return WithCrc(Bytes({1, 4, 4}) + c.wire); }, 8);
+    Answer([wire = c.wire](const std::string &) { return WithCrc(Bytes({1, 4, 4}) + wire); }, 8);
     float value = 0.0f;
     ASSERT_EQ(Quorin_Leer_Float(kPort, 1, 9600, telefono_, 0x12, 0x34, &value, c.swap, "", 0), 0);
     EXPECT_EQ(line_->Requests()[0], WithCrc(Bytes({1, 4, 0x12, 0x34, 0, 2})));
@@ -220,9 +222,8 @@ TEST_F(ScriptedEngine, FloatTravelsInTheRegisterOrderOfItsFlag) {
 // goes out and each reply after its counted read, with the counts when it came short.
 TEST_F(ScriptedEngine, DumpSwitchesPrintEveryFrameInTheirFormat) {
   const std::string good = WithCrc(Bytes({1, 4, 4, 0, 0x1A, 0, 0x2B}));
-  int answered = 0;
   Answer(
-      [&](const std::string &) {
+      [good, answered = 0](const std::string &) mutable {
         return ++answered == 1 ? good.substr(0, 7) : good;  // the first comes two bytes short
       },
       8);
@@ -257,7 +258,7 @@ TEST_F(ScriptedEngine, DumpSwitchesPrintEveryFrameInTheirFormat) {
 
 TEST_F(ScriptedEngine, ThreeHundredBaudEngineReadsItsEchoThenTheReply) {
   const std::string reply = WithCrc(Bytes({1, 4, 2, 0, 0x11}));
-  Answer([&](const std::string &request) { return request + reply; }, 8);
+  Answer([reply](const std::string &request) { return request + reply; }, 8);
   unsigned char request[16] = {1, 4, 0x32, 0xE4, 0, 1};
   unsigned char answer[kEngineReplySize] = {};
   ASSERT_EQ(Quorin_TransmitirDatos_ASCII(kPort, request, 6, answer, 1, 7), 0);
@@ -319,7 +320,7 @@ TEST_F(ScriptedEngine, DirectTcpTriesThreeConnectionsWithAPauseBetween) {
   };
   for (const Case &c : {Case{"the third attempt connects", 2, 0}, Case{"none connects", 0, 1}}) {
     SCOPED_TRACE(c.name);
-    AnswerTcp([&](const std::string &) { return reply; }, 8, false);
+    AnswerTcp([reply](const std::string &) { return reply; }, 8, false);
     std::remove(CommLogPath().c_str());
     ClearLight();
     ConnectPauses clock(*tcp_, c.listenAtPause);

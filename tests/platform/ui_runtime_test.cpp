@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -97,6 +100,7 @@ class UiRuntime : public ::testing::Test {
     for (int n = 1; n <= 3; ++n)
       for (int h : UiTest_PanelsWithNumber(n)) DiscardPanel(h);
     SetProjectDir(ZORVEK_BIN_DIR);
+    std::filesystem::remove_all(folder_);
   }
   std::string folder_;
 };
@@ -324,17 +328,32 @@ bool ImagePluginLoaded() {
 
 // A panel with a menu bar and a group box, and the tray pictures, are drawn without Qt's
 // image plugins: loading them (and the libraries behind them) is start-up time for nothing.
+// What an earlier test of this process loaded would hide what this one looks for, so the
+// panel is shown in a fresh run of the test program of its own.
 TEST_F(UiRuntime, ShowingAPanelLoadsNoImagePlugin) {
-  // What an earlier test of the same process loaded would hide what this one looks for.
-  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP();
-  int p = LoadPanel(0, "Test.uir", 1);
-  ASSERT_GT(p, 0);
-  DisplayPanel(p);
-  ui::FindPanel(p)->window->grab();
-  ProcessSystemEvents();
-  EXPECT_FALSE(ui::ReadPictureFile(QString::fromStdString(JoinPath(ZORVEK_BIN_DIR, "trffc_a.ico")))
-                   .isNull());
-  EXPECT_FALSE(ImagePluginLoaded());
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int p = LoadPanel(0, "Test.uir", 1);
+        if (p <= 0) std::fputs("the panel did not load\n", stderr);
+        DisplayPanel(p);
+        ui::FindPanel(p)->window->grab();
+        ProcessSystemEvents();
+        const bool drawn =
+            !ui::ReadPictureFile(QString::fromStdString(JoinPath(ZORVEK_BIN_DIR, "trffc_a.ico")))
+                 .isNull();
+        if (!drawn) std::fputs("the tray picture did not load\n", stderr);
+        const bool plugin = ImagePluginLoaded();
+        if (plugin) std::fputs("an image plugin was loaded\n", stderr);
+        std::fflush(stderr);
+        // Straight out, as the fixture's teardown would not run: the run time's teardown
+        // is not what this test looks at.
+        std::filesystem::remove_all(folder_);
+        std::_Exit(p > 0 && drawn && !plugin ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_test.h"
 #include "services/texts/text_table.h"
 #include "services/utils/registry_helpers.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +46,18 @@ class Database : public ProgramFolderTest {
     // loaded, its allocations are named (and suppressed) in the leak report.
     dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     etiqueta = nullptr;
+    // unixODBC keeps what it read of a data source for 20 s under the source's name alone,
+    // whichever file ODBCINI names by then: with one name for every test, a test would
+    // reach the database of an earlier test's folder. Each test's source has a name of its
+    // own.
+    static int sources = 0;
+    const std::string dsn = "ZkTest" + std::to_string(++sources);
     std::ofstream(folder_ + "/odbcinst.ini") << "[SQLite3]\nDriver=" << kDriver << "\n";
     std::ofstream(folder_ + "/odbc.ini")
-        << "[ZkTest]\nDriver=SQLite3\nDatabase=" << folder_ << "/zk.db\n";
+        << "[" << dsn << "]\nDriver=SQLite3\nDatabase=" << folder_ << "/zk.db\n";
     setenv("ODBCSYSINI", folder_.c_str(), 1);
     setenv("ODBCINI", (folder_ + "/odbc.ini").c_str(), 1);
-    ASSERT_EQ(Quorin_Comprobar_Conexion_dBase("ZkTest", &hdbc, "zk.db", folder_.c_str(), 0), 0)
+    ASSERT_EQ(Quorin_Comprobar_Conexion_dBase(dsn.c_str(), &hdbc, "zk.db", folder_.c_str(), 0), 0)
         << DBErrorMessage();
     Run("CREATE TABLE items (id INTEGER, name TEXT, code INTEGER)");
     list_ = NewPanel(0, "List", 0, 0, 100, 100);
@@ -91,6 +98,8 @@ class Database : public ProgramFolderTest {
   }
 
   int list_ = 0, ring_ = 0;
+  KeptEnvironment keptSystemFiles_{"ODBCSYSINI"};
+  KeptEnvironment keptSources_{"ODBCINI"};
 };
 
 TEST_F(Database, NextFreeNumberIsTheFirstGap) {

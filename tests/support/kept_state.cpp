@@ -1,5 +1,6 @@
 #include "tests/support/kept_state.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/settings/settings_store.h"
@@ -29,5 +30,20 @@ KeptSetting::~KeptSetting() {
     WT_RegWriteULong(REGKEY_HKLM, key_.c_str(), value_.c_str(), number_);
   } else if (kind_ == Kind::kText) {
     WT_RegWriteString(REGKEY_HKLM, key_.c_str(), value_.c_str(), text_.c_str());
+  }
+}
+
+KeptEnvironment::KeptEnvironment(std::string name) : name_(std::move(name)) {
+  if (const char *value = std::getenv(name_.c_str())) {
+    set_ = true;
+    value_ = value;
+  }
+}
+
+KeptEnvironment::~KeptEnvironment() {
+  if (set_) {
+    setenv(name_.c_str(), value_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
   }
 }

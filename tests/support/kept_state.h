@@ -36,3 +36,17 @@ class KeptSetting {
   unsigned long number_ = 0;
   std::string text_;
 };
+
+// An environment variable, put back (or unset, when it was not set) when this ends.
+class KeptEnvironment {
+ public:
+  explicit KeptEnvironment(std::string name);
+  KeptEnvironment(const KeptEnvironment &) = delete;
+  KeptEnvironment &operator=(const KeptEnvironment &) = delete;
+  ~KeptEnvironment();
+
+ private:
+  std::string name_;
+  bool set_ = false;
+  std::string value_;
+};
