@@ -19,7 +19,7 @@
 #include "platform/excel/sheet_xlsx.h"
 #include "platform/modules/xlsx_writer_module.h"
 #include "platform/process/process.h"
-#include "tests/support/kept_environment.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/register_map_peer.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/excel/sheet_cells.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_table_rows.h"
-#include "tests/support/kept_environment.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/register_map_peer.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "tests/support/kept_state.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/settings/settings_store.h"
@@ -37,6 +38,15 @@ KeptEnvironment::KeptEnvironment(std::string name) : name_(std::move(name)) {
   if (const char *value = std::getenv(name_.c_str())) {
     set_ = true;
     value_ = value;
+  }
+}
+
+KeptEnvironment::KeptEnvironment(std::string name, const char *value)
+    : KeptEnvironment(std::move(name)) {
+  if (value) {
+    setenv(name_.c_str(), value, 1);
+  } else {
+    unsetenv(name_.c_str());
   }
 }
 

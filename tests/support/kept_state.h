@@ -41,6 +41,8 @@ class KeptSetting {
 class KeptEnvironment {
  public:
   explicit KeptEnvironment(std::string name);
+  // Sets the variable for the test's time; nullptr removes it.
+  KeptEnvironment(std::string name, const char *value);
   KeptEnvironment(const KeptEnvironment &) = delete;
   KeptEnvironment &operator=(const KeptEnvironment &) = delete;
   ~KeptEnvironment();
