@@ -75,14 +75,17 @@ TEST_F(Entradas, CountersAreClearedOnlyWithTheMetersPassword) {
   // The meter's password is 1234 (04 D2): one entry differs in both bytes, one in the high
   // byte alone.
   for (const char *mal : {"4321", "1490"}) {
+    UiTest_ClearPopups();
     UiTest_ScriptPrompt(mal);
     ASSERT_EQ(UiTest_Commit(panel, INPUTS_RESET_PULSOS), 0);
     EXPECT_EQ(Peticiones(14), 0) << mal;
+    ASSERT_EQ(UiTest_Popups().size(), 2u) << mal;
+    EXPECT_EQ(UiTest_Popups()[0].kind, "prompt");
+    EXPECT_EQ(UiTest_Popups()[0].title, "RESET T72");
+    EXPECT_EQ(UiTest_Popups()[0].text, "T151\n\nT211:");
+    EXPECT_EQ(UiTest_Popups()[1].kind, "message");
+    EXPECT_EQ(UiTest_Popups()[1].text, "T430") << "told that nothing was cleared";
   }
-  ASSERT_FALSE(UiTest_Popups().empty());
-  EXPECT_EQ(UiTest_Popups().back().kind, "prompt");
-  EXPECT_EQ(UiTest_Popups().back().title, "RESET T72");
-  EXPECT_EQ(UiTest_Popups().back().text, "T151");
 
   UiTest_ScriptPrompt("1234");
   ASSERT_EQ(UiTest_Commit(panel, INPUTS_RESET_PULSOS), 0);
