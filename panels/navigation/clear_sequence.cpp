@@ -2,17 +2,24 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "link/live/link_state.h"
 #include "meters/common/big_endian.h"
 #include "meters/common/secret.h"
 #include "meters/zorvek1/commands/configuration_commands.h"
 #include "platform/ui/ui.h"
+#include "services/texts/text_table.h"
 
 namespace {
 
 // Longer than any password, so an entry the prompt had to cut is seen as too long.
 constexpr int kTamEntrada = 32;
+
+// The caption of the masked entry ("Password"), and what a wrong entry is told: that the
+// password was wrong and nothing was cleared, so that it never looks like a clear.
+constexpr int kTextoPassword = 211;
+constexpr int kTextoPasswordIncorrecta = 430;
 
 }  // namespace
 
@@ -39,11 +46,15 @@ int Zorvek1_Secuencia_Borrado(int panel, int temporizador, const char *titulo, c
 
   char entrada[kTamEntrada] = {};
   std::uint16_t tecleado = 0;
-  const bool confirmado = PromptPopup(titulo, pregunta, entrada, sizeof entrada, 1) == 1;
+  // The question, then the entry's caption just above the entry, so the operator knows
+  // that it wants the meter's password and not a yes.
+  const std::string mensaje = std::string(pregunta) + "\n\n" + Texto(kTextoPassword) + ":";
+  const bool confirmado = PromptPopup(titulo, mensaje.c_str(), entrada, sizeof entrada, 1) == 1;
   const bool coincide =
       confirmado && Zorvek1_Interpretar_Password(entrada, &tecleado) && tecleado == delMedidor;
   meter::Olvidar(entrada, sizeof entrada);
   meter::Olvidar(&tecleado, sizeof tecleado);
+  if (confirmado && !coincide) MessagePopup(titulo, Texto(kTextoPasswordIncorrecta));
 
   int resultado = kBorradoNoEnviado;
   if (coincide) {

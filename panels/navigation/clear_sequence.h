@@ -1,6 +1,7 @@
 // The one way every panel clears something in the meter: its refresh stops, the meter's
 // user password is read, one prompt asks the operator to confirm by typing that
-// password in a masked entry, and only a matching entry sends the clear.
+// password in a masked entry captioned as the password, and only a matching entry sends
+// the clear. An entry that does not match is told that nothing was cleared.
 #pragma once
 
 #include <cstdint>

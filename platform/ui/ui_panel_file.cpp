@@ -38,6 +38,9 @@ constexpr int kMaxPanelColumns = 16;
 constexpr int kMaxGroupRows = 64;
 // The narrowest a table that downloads fill is ever shown.
 constexpr int kLeastTableWidth = 360;
+// The share of the screen's height (in tenths) a panel with a table that downloads fill
+// takes: the rest is left for the window's frame and title.
+constexpr int kDownloadPanelTenths = 9;
 
 std::string lastProblem;
 
@@ -223,6 +226,25 @@ void ShowEveryColumn(QTableView *table) {
   widen();
 }
 
+// A table that downloads fill and whose file asks for it takes the height its panel
+// leaves on the screen, so that the rows coming in can be watched, not only the last few.
+// Measured once the panel is built, before it is first shown, so it never opens short and
+// grows.
+void GiveDownloadTablesTheRoom(Panel &panel) {
+  QWidget *window = panel.window;
+  QScreen *screen = window->screen();
+  if (!screen || !window->layout()) return;
+  window->ensurePolished();
+  const int room = screen->availableGeometry().height() * kDownloadPanelTenths / 10;
+  for (auto &[number, control] : panel.controls) {
+    QWidget *table = control->widget;
+    if (!table || !table->property("zk_fill_height").toBool()) continue;
+    const int own = table->sizeHint().expandedTo(table->minimumSize()).height();
+    const int rest = window->layout()->sizeHint().height() - own;
+    table->setMinimumHeight(std::max(table->minimumHeight(), room - rest));
+  }
+}
+
 // A table whose rows the panel file fixes is shown whole: it grows with its columns as
 // values arrive and never hides a cell behind a scroll bar. Tables that downloads fill
 // keep their scroll bars.
@@ -231,6 +253,7 @@ void ShowWholeTable(QWidget *widget, const QJsonObject &spec) {
   if (!table) return;
   if (spec.value("rows").toInt(0) <= 0 && spec.value("row_labels").toArray().isEmpty()) {
     ShowEveryColumn(table);
+    table->setProperty("zk_fill_height", spec.value("fill_height").toBool(false));
     return;
   }
   table->setProperty("zk_fixed_rows", true);  // for the fit report
@@ -460,6 +483,7 @@ int LoadPanelFromFile(int parent, const char *fileName, int panelNumber) {
   panel.window = NewPanelWindow(panel.handle, parentPanel ? parentPanel->window : nullptr);
   panel.window->setWindowTitle(spec.value("title").toString());
   BuildBody(panel, spec);
+  GiveDownloadTablesTheRoom(panel);
   StartFitReportIfAsked();
   for (auto &[n, c] : panel.controls) panel.nextControl = std::max(panel.nextControl, n + 1);
   return panel.handle;

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace ui {
@@ -62,6 +64,9 @@ TableView::TableView(const QJsonObject *spec, QWidget *parent)
     model_->InsertRows(0, rows);
     for (int r = 0; r < rowLabels.size(); ++r) model_->SetRowLabel(r, rowLabels[r].toString());
     model_->Refresh();
+    sample_ = spec->value("cell_sample").toString();
+    for (const auto &v : spec->value("column_samples").toArray())
+      columnSamples_.push_back(v.toString());
   }
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // A table the program fills is read, not edited: Tab moves on to the next control.
@@ -84,12 +89,27 @@ void TableView::FitColumns(int first, int last, bool fresh) {
   const int grid = showGrid() ? 1 : 0;
   last = std::min(last, first + kMeasuredRows - 1);
   for (int c = 0; c < model_->columnCount(); ++c) {
-    int width = header->sectionSizeHint(c);
+    int width = std::max(header->sectionSizeHint(c), SampleWidth(c));
     if (!fresh) width = std::max(width, header->sectionSize(c));
     for (int r = first; r <= last; ++r)
       width = std::max(width, sizeHintForIndex(model_->index(r, c)).width() + grid);
     if (width != header->sectionSize(c)) header->resizeSection(c, width);
   }
+}
+
+int TableView::SampleWidth(int column) {
+  const auto at = static_cast<std::size_t>(column);
+  const QString &sample =
+      at < columnSamples_.size() && !columnSamples_[at].isEmpty() ? columnSamples_[at] : sample_;
+  if (sample.isEmpty()) return 0;
+  // Measured as the cells' delegate measures a cell's text, so the columns are as wide
+  // before the first value as a value of that width makes them.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = sample;
+  return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
+         (showGrid() ? 1 : 0);
 }
 
 void TableView::Refreshed(int firstNewRow, int firstChanged, int lastChanged) {

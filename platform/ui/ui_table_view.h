@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QTableView>
+#include <vector>
 
 #include "platform/ui/ui_table_model.h"
 
@@ -21,8 +22,13 @@ class TableView : public QTableView {
   // nothing jumps, unless `fresh` fits them anew.
   void FitColumns(int first, int last, bool fresh = false);
   void Refreshed(int firstNewRow, int firstChanged, int lastChanged);
+  // The width a cell of the column needs to show the panel file's sample of that column
+  // (`column_samples`, else `cell_sample`) whole; 0 without one.
+  int SampleWidth(int column);
 
   TableModel *model_;  // a child of the view
+  QString sample_;
+  std::vector<QString> columnSamples_;
 };
 
 // The column formats of a table entry of the panel file: `column_types` and the precision

@@ -301,12 +301,24 @@ READING_PANELS = [
 REFRESH_WAIT = 2.6  # the panels refresh every 2 s
 
 
+# Panels whose tables the panel file sizes for their values: they open as wide as their
+# first refresh leaves them.
+SIZED_BEFORE_VALUES = {"harmonics.png": 10}
+
+
 def show_panel(d, name, artifacts, title, picture):
     window = wait_window(d, title)
+    number = SIZED_BEFORE_VALUES.get(picture)
+    opened = RUN["fit"].panel_frame(number)[0] if number else None
     focus(d, window)
     time.sleep(REFRESH_WAIT)
     RUN["fit"].wait_filled(10)
     screenshot(name, os.path.join(artifacts, picture))
+    if number:
+        filled = RUN["fit"].panel_frame(number)[0]
+        if filled[2:] != opened[2:]:
+            raise RuntimeError(f"{title} opened {opened[2]}x{opened[3]} and became "
+                               f"{filled[2]}x{filled[3]} with its values")
     return window
 
 
@@ -402,6 +414,18 @@ def wait_records(meter, least, seconds):
 
 
 LOAD_CURVE_RECORDS = 6
+# The two download panels and their tables: a download is watched through the height the
+# panel's other controls leave on the screen, not a slit of a few rows.
+HISTORIC_TABLE, LOAD_CURVE_TABLE = (12, 7), (14, 7)
+
+
+def check_download_table(panel_and_table):
+    panel, table = panel_and_table
+    height = RUN["fit"].control_rect(panel, table)[3]
+    frame, screen = RUN["fit"].panel_frame(panel)
+    if frame[3] * 10 < screen[3] * 8 or height * 10 < screen[3] * 4:
+        raise RuntimeError(f"panel {panel} is {frame[3]} px high and its table {height} px on "
+                           f"a screen of {screen[3]} px")
 
 
 def logger_panels(d, name, artifacts, meter):
@@ -415,6 +439,7 @@ def logger_panels(d, name, artifacts, meter):
     press(d, "space")  # Download
     wait_records(meter, 8, 10)
     take(name, artifacts, "historic_records.png", 0.3)
+    check_download_table(HISTORIC_TABLE)
     close_window(d, historic)
     module = wait_window(d, "Data logger")
     served = function_count(meter, 20)
@@ -439,6 +464,7 @@ def logger_panels(d, name, artifacts, meter):
     press(d, "space")  # Download
     wait_records(meter, LOAD_CURVE_RECORDS, 10)
     take(name, artifacts, "load_curve.png", 0.5)
+    check_download_table(LOAD_CURVE_TABLE)
     if function_count(meter, 20) != LOAD_CURVE_RECORDS:
         raise RuntimeError(f"the load curve asked for {function_count(meter, 20)} records, "
                            f"not {LOAD_CURVE_RECORDS}")

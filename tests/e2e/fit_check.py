@@ -78,15 +78,24 @@ class FitCheck:
                 return
         raise RuntimeError("a table on screen shows no values")
 
-    def control_rect(self, panel_number, control):
-        """Where a control of a panel on screen is, in the panel's coordinates."""
+    def _panel(self, panel_number):
         report = self._read_after(time.time())
         for panel in (report or {"panels": []})["panels"]:
-            for item in panel["items"]:
-                if (panel["panel"], item["control"], item["part"]) == (panel_number, control,
-                                                                       "widget"):
-                    return item["rect"]
+            if panel["panel"] == panel_number:
+                return panel
+        raise RuntimeError(f"panel {panel_number} is not on screen")
+
+    def control_rect(self, panel_number, control):
+        """Where a control of a panel on screen is, in the panel's coordinates."""
+        for item in self._panel(panel_number)["items"]:
+            if (item["control"], item["part"]) == (control, "widget"):
+                return item["rect"]
         raise RuntimeError(f"control {control} of panel {panel_number} is not on screen")
+
+    def panel_frame(self, panel_number):
+        """A panel's frame on the screen, and the screen's area."""
+        panel = self._panel(panel_number)
+        return panel["frame"], panel["screen"]
 
     def check(self, picture, moment):
         report = self._read_after(moment)

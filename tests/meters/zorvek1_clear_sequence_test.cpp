@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "tests/meters/zorvek1_scripted_peer.h"
+#include "tests/support/peers_link_fixture.h"
 
 namespace {
 
@@ -53,12 +54,14 @@ class SecuenciaBorrado : public EnlaceGuionado {
     GetCtrlAttribute(panel_, temporizador_, ATTR_ENABLED, &on);
     return on;
   }
-  int Prompts() {
+  int Popups(const char *kind) {
     int n = 0;
-    for (const RecordedPopup &p : UiTest_Popups()) n += p.kind == "prompt";
+    for (const RecordedPopup &p : UiTest_Popups()) n += p.kind == kind;
     return n;
   }
+  int Prompts() { return Popups("prompt"); }
 
+  NumberedTexts textos_;  // "T211" for the password's caption, "T430" for a wrong entry
   int panel_ = 0;
   int temporizador_ = 0;
   bool fallaPassword_ = false;
@@ -88,7 +91,8 @@ TEST_F(SecuenciaBorrado, RightPasswordSendsTheClearWithThePanelsCode) {
   const RecordedPopup &prompt = UiTest_Popups().back();
   EXPECT_EQ(prompt.kind, "prompt");
   EXPECT_EQ(prompt.title, "Energy");
-  EXPECT_EQ(prompt.text, "Go on?");
+  EXPECT_EQ(prompt.text, "Go on?\n\nT211:") << "the question, then the entry's caption";
+  EXPECT_EQ(Popups("message"), 0) << "a clear sent tells of no wrong password";
 }
 
 TEST_F(SecuenciaBorrado, AnythingButThePasswordSendsNothing) {
@@ -97,13 +101,21 @@ TEST_F(SecuenciaBorrado, AnythingButThePasswordSendsNothing) {
   const char *entradas[] = {"1235",  "1490",  "",        " 1234", "1234 ", "+1234",
                             "-1234", "0x4D2", "1234abc", "12 34", "66770", "99999999999999999999"};
   for (const char *entrada : entradas) {
+    UiTest_ClearPopups();
     UiTest_ScriptPrompt(entrada);
     EXPECT_EQ(Borrar(), kBorradoNoEnviado) << '"' << entrada << '"';
+    // The prompt, then the notice that the password was wrong and nothing was cleared.
+    ASSERT_EQ(UiTest_Popups().size(), 2u) << '"' << entrada << '"';
+    EXPECT_EQ(UiTest_Popups()[1].kind, "message");
+    EXPECT_EQ(UiTest_Popups()[1].title, "Energy");
+    EXPECT_EQ(UiTest_Popups()[1].text, "T430");
   }
+  UiTest_ClearPopups();
   UiTest_ScriptPromptCancel();
   EXPECT_EQ(Borrar(), kBorradoNoEnviado) << "cancel";
+  EXPECT_EQ(Prompts(), 1);
+  EXPECT_EQ(Popups("message"), 0) << "a cancelled prompt needs no notice";
   EXPECT_TRUE(borrados_.empty());
-  EXPECT_EQ(Prompts(), 13);
   EXPECT_EQ(TemporizadorEncendido(), 1) << "the refresh goes on after the prompt";
 }
 
@@ -112,6 +124,7 @@ TEST_F(SecuenciaBorrado, FailedPasswordReadAsksNothingAndLeavesTheRefreshStopped
   UiTest_ScriptPrompt("1234");
   EXPECT_EQ(Borrar(), kBorradoFallido);
   EXPECT_EQ(Prompts(), 0);
+  EXPECT_EQ(Popups("message"), 0) << "the link tells of the failed read, not a wrong entry";
   EXPECT_TRUE(borrados_.empty());
   EXPECT_EQ(TemporizadorEncendido(), 0);
   UiTest_ClearActions();
@@ -122,6 +135,7 @@ TEST_F(SecuenciaBorrado, RefusedClearIsAFailure) {
   UiTest_ScriptPrompt("1234");
   EXPECT_EQ(Borrar(), kBorradoFallido);
   EXPECT_EQ(borrados_.size(), 1u);
+  EXPECT_EQ(Popups("message"), 0) << "the right password is not told it was wrong";
   EXPECT_EQ(TemporizadorEncendido(), 1);
 }
 

@@ -58,14 +58,31 @@ TEST_F(Entradas, ValidateWritesTheModesAndPauses) {
   EXPECT_EQ(Leer(2076, "holding"), 0x0401);
 }
 
-TEST_F(Entradas, ModeRingsDimTheCounterUnlessItCountsPulses) {
+TEST_F(Entradas, EachModeRingDimsItsOwnCounterUnlessItCountsPulses) {
+  struct Entrada {
+    const char *nombre;
+    int estado, modo, contador;
+  };
+  const Entrada di1 = {"DI1", INPUTS_ESTADO_DI1, INPUTS_MODO_DI1, INPUTS_CONTADOR_DI1};
+  const Entrada di2 = {"DI2", INPUTS_ESTADO_DI2, INPUTS_MODO_DI2, INPUTS_CONTADOR_DI2};
+  const struct { Entrada propia, otra; } casos[] = {{di1, di2}, {di2, di1}};
+  Poner(2076, 0x0101, "holding");  // both inputs count pulses: both counters undimmed
   const int panel = AbrirEntradas();
   ASSERT_GT(panel, 0);
-  ASSERT_EQ(UiTest_CommitValue(panel, INPUTS_MODO_DI1, 3), 0);
-  EXPECT_EQ(Dimado(panel, INPUTS_CONTADOR_DI1), 1);
-  EXPECT_EQ(Dimado(panel, INPUTS_ESTADO_DI1), 0);
-  ASSERT_EQ(UiTest_CommitValue(panel, INPUTS_MODO_DI1, 1), 0);
-  EXPECT_EQ(Dimado(panel, INPUTS_CONTADOR_DI1), 0);
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.propia.nombre);
+    // Both states dimmed, so that a ring undimming its own state, and only that, shows.
+    for (int estado : {INPUTS_ESTADO_DI1, INPUTS_ESTADO_DI2})
+      SetCtrlAttribute(panel, estado, ATTR_DIMMED, 1);
+    ASSERT_EQ(UiTest_CommitValue(panel, c.propia.modo, 3), 0);
+    EXPECT_EQ(Dimado(panel, c.propia.contador), 1);
+    EXPECT_EQ(Dimado(panel, c.propia.estado), 0);
+    EXPECT_EQ(Dimado(panel, c.otra.contador), 0) << "the other input still counts pulses";
+    EXPECT_EQ(Dimado(panel, c.otra.estado), 1) << "the other input is left alone";
+    EXPECT_EQ(Valor(panel, c.otra.modo), 1);
+    ASSERT_EQ(UiTest_CommitValue(panel, c.propia.modo, 1), 0);
+    EXPECT_EQ(Dimado(panel, c.propia.contador), 0);
+  }
 }
 
 TEST_F(Entradas, CountersAreClearedOnlyWithTheMetersPassword) {
@@ -75,14 +92,17 @@ TEST_F(Entradas, CountersAreClearedOnlyWithTheMetersPassword) {
   // The meter's password is 1234 (04 D2): one entry differs in both bytes, one in the high
   // byte alone.
   for (const char *mal : {"4321", "1490"}) {
+    UiTest_ClearPopups();
     UiTest_ScriptPrompt(mal);
     ASSERT_EQ(UiTest_Commit(panel, INPUTS_RESET_PULSOS), 0);
     EXPECT_EQ(Peticiones(14), 0) << mal;
+    ASSERT_EQ(UiTest_Popups().size(), 2u) << mal;
+    EXPECT_EQ(UiTest_Popups()[0].kind, "prompt");
+    EXPECT_EQ(UiTest_Popups()[0].title, "RESET T72");
+    EXPECT_EQ(UiTest_Popups()[0].text, "T151\n\nT211:");
+    EXPECT_EQ(UiTest_Popups()[1].kind, "message");
+    EXPECT_EQ(UiTest_Popups()[1].text, "T430") << "told that nothing was cleared";
   }
-  ASSERT_FALSE(UiTest_Popups().empty());
-  EXPECT_EQ(UiTest_Popups().back().kind, "prompt");
-  EXPECT_EQ(UiTest_Popups().back().title, "RESET T72");
-  EXPECT_EQ(UiTest_Popups().back().text, "T151");
 
   UiTest_ScriptPrompt("1234");
   ASSERT_EQ(UiTest_Commit(panel, INPUTS_RESET_PULSOS), 0);

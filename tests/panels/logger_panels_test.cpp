@@ -628,9 +628,10 @@ TEST_P(Registrador, ClearFromBothPanelsBehindThePrompt) {
   UiTest_ScriptPrompt("1234");
   ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_BORRAR), 0);
   EXPECT_EQ(medidor_.Command("get input 1756"), "VALUE 0");
-  ASSERT_EQ(UiTest_Popups().size(), 2u);
+  ASSERT_EQ(UiTest_Popups().size(), 3u) << "prompt, wrong password, prompt";
   EXPECT_EQ(UiTest_Popups()[0].title, "XK1. RESET T218");
-  EXPECT_EQ(UiTest_Popups()[0].text, "T151");
+  EXPECT_EQ(UiTest_Popups()[0].text, "T151\n\nT211:");
+  EXPECT_EQ(UiTest_Popups()[1].text, "T430");
   EXPECT_EQ(Filas(panel), 2) << "the rows stay";
   ASSERT_EQ(UiTest_Commit(panel, HISTORICOS_CERRAR), 0);
 

@@ -115,14 +115,22 @@ TEST_P(CadaBorrado, OnlyTheMeterPasswordSendsTheClearWithItsCode) {
 
   for (const std::string &mal :
        {std::string("4321"), std::string(""), Password() + "0", OtroByteAlto()}) {
+    UiTest_ClearPopups();
     UiTest_ScriptPrompt(mal);
     ASSERT_EQ(UiTest_Commit(panel, c.borrar), 0);
     EXPECT_EQ(Borrados(), "CLEARS") << '"' << mal << '"';
     EXPECT_EQ(Encendido(panel, c.temporizador), 1) << "the refresh goes on after a No";
+    // The prompt, then the notice: the password was wrong and nothing was cleared.
+    ASSERT_EQ(UiTest_Popups().size(), 2u) << '"' << mal << '"';
+    EXPECT_EQ(UiTest_Popups()[1].kind, "message");
+    EXPECT_EQ(UiTest_Popups()[1].title, c.titulo);
+    EXPECT_EQ(UiTest_Popups()[1].text, "T430");
   }
+  UiTest_ClearPopups();
   UiTest_ScriptPromptCancel();
   ASSERT_EQ(UiTest_Commit(panel, c.borrar), 0);
   EXPECT_EQ(Borrados(), "CLEARS");
+  ASSERT_EQ(UiTest_Popups().size(), 1u) << "a cancel is told nothing";
   ASSERT_TRUE(Tick(panel, c.temporizador));
   EXPECT_EQ(Valor(panel, c.muestra), antes);
 
@@ -135,9 +143,10 @@ TEST_P(CadaBorrado, OnlyTheMeterPasswordSendsTheClearWithItsCode) {
 
   ASSERT_FALSE(UiTest_Popups().empty());
   const RecordedPopup &prompt = UiTest_Popups().back();
-  EXPECT_EQ(prompt.kind, "prompt");
+  EXPECT_EQ(prompt.kind, "prompt") << "a clear sent is told of no wrong password";
   EXPECT_EQ(prompt.title, c.titulo);
-  EXPECT_EQ(prompt.text, c.pregunta);
+  EXPECT_EQ(prompt.text, std::string(c.pregunta) + "\n\nT211:")
+      << "the question, then the caption of the masked entry";
 }
 
 TEST_P(CadaBorrado, FailedPasswordReadAsksNothingAndStopsTheRefresh) {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_table_rows.h"
+#include "platform/ui/ui_table_view.h"
 #include "platform/ui/ui_test.h"
+#include "tests/support/meter_map.h"
 
 namespace {
 
@@ -146,6 +149,42 @@ TEST_F(CeldasTabla, AppendedRowsReachTheViewTogetherWithTheLastInView) {
   QScrollBar *barra = vista->verticalScrollBar();
   EXPECT_GT(barra->maximum(), 0);
   EXPECT_EQ(barra->value(), barra->maximum()) << "the table follows the rows as they come";
+}
+
+// The harmonics panel opens as wide as the meter's values make it, so it does not widen at
+// its first refresh while the operator looks at it: the values here are the simulated
+// meter's, put where the panel's tick puts them.
+TEST_F(CeldasTabla, TheHarmonicsPanelOpensAsWideAsItsValuesMakeIt) {
+  ASSERT_TRUE(MapLoaded());
+  const int panel = Cargar(PANEL_HARMONICOS);
+  DisplayPanel(panel);
+  ProcessSystemEvents();
+  const int tablas[] = {HARMONICOS_TABLA_THD, HARMONICOS_TABLA_ESPECTRO};
+  auto anchos = [&] {
+    std::vector<int> a;
+    for (int tabla : tablas)
+      for (int c = 0; c < Vista(panel, tabla)->model()->columnCount(); ++c)
+        a.push_back(qobject_cast<QTableView *>(Vista(panel, tabla))->columnWidth(c));
+    int ancho = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &ancho);
+    a.push_back(ancho);
+    return a;
+  };
+  const std::vector<int> alAbrir = anchos();
+
+  for (int fila = 1; fila <= 3; ++fila)
+    for (int columna = 1; columna <= 2; ++columna)
+      SetTableCellVal(panel, HARMONICOS_TABLA_THD, {columna, fila},
+                      MapRegister(Space::kInput, 528 + 3 * (columna - 1) + fila - 1) / 100.0);
+  const int filaTabla[6] = {1, 2, 3, 6, 7, 8};
+  for (int k = 0; k < 6; ++k)
+    for (int h = 1; h <= 30; ++h)
+      SetTableCellVal(panel, HARMONICOS_TABLA_ESPECTRO, {h, filaTabla[k]},
+                      MapRegister(Space::kHolding, 546 + 30 * k + h - 1) / 100.0);
+  for (int tabla : tablas) qobject_cast<ui::TableView *>(Vista(panel, tabla))->Model().Refresh();
+  for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+  EXPECT_EQ(Texto(panel, HARMONICOS_TABLA_ESPECTRO, 3, 6), "40.03") << "a value of the widest";
+  EXPECT_EQ(anchos(), alAbrir) << "column widths, then the panel's width";
 }
 
 }  // namespace
