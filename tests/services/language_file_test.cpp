@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLastKey = 429;
+constexpr int kLastKey = 430;
 
 struct Section {
   std::string name;
