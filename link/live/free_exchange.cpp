@@ -106,6 +106,7 @@ int FreeOnTcp(unsigned char *request, int length, unsigned char *reply, int expe
     PrintBytes("Mensaje enviado: ", request, length, "%#hhX ");
     std::printf("\n");
   }
+  TcpExchangeScope exchange;
   if (int flood = DiscardStaleTcpBytes(); flood != 0) return flood;
   int sent = 0;
   while (sent < length) {

@@ -33,5 +33,18 @@ int Quorin_Puerto_Enlace_Abierto();
 // Another user of the port (a modem call) has reopened it: the live link no longer holds it.
 void Quorin_Enlace_Pierde_Puerto(int puerto);
 int Quorin_TCP_Cliente(unsigned int handle, int event, int error, void *callbackData);
+// A TCP exchange waits for its reply from its first step to its result. At any other time
+// nothing the peer sends is a reply: the callback drops it, at most 16 KiB in a second of
+// the program's clock; past that the failure light is shown and the peer is not read
+// again (its bytes stay queued) until the next exchange begins, whose discard of stale
+// bytes then tells whether it still talks.
+void TcpExchangeBegins();
+void TcpExchangeEnds();
+struct TcpExchangeScope {
+  TcpExchangeScope() { TcpExchangeBegins(); }
+  ~TcpExchangeScope() { TcpExchangeEnds(); }
+  TcpExchangeScope(const TcpExchangeScope &) = delete;
+  TcpExchangeScope &operator=(const TcpExchangeScope &) = delete;
+};
 int Quorin_Abrir_Puerto_TCPIP();
 int Quorin_Cerrar_Puerto_TCPIP();

@@ -76,6 +76,7 @@ int TcpTransact(const LinkBackend &backend, ExchangeCall &call) {
   const unsigned char *frame = nullptr;
   int frameLength = backend.framing->encode(call, out, &frame);
 
+  TcpExchangeScope exchange;
   if (int flood = DiscardStaleTcpBytes(); flood != 0) return flood;
 
   SetTrafficLight(kLightSending);

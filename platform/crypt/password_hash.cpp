@@ -62,7 +62,28 @@ bool AffordableCost(std::string_view stored) {
   return true;
 }
 
+bool Base64Digits(std::string_view text) {
+  for (char c : text)
+    if (Digit64(c) == 64) return false;
+  return true;
+}
+
+// yescrypt's 256-bit hash in base-64 digits.
+constexpr std::size_t kHashDigits = 43;
+
 }  // namespace
+
+bool StoredHashReadable(const char *stored) {
+  if (!stored || !AffordableCost(stored)) return false;
+  std::string_view rest(stored);
+  rest.remove_prefix(kYescryptPrefix.size());
+  rest.remove_prefix(rest.find('$') + 1);  // past the parameters
+  const std::size_t saltEnd = rest.find('$');
+  if (saltEnd == std::string_view::npos || saltEnd == 0) return false;
+  const std::string_view salt = rest.substr(0, saltEnd);
+  const std::string_view hash = rest.substr(saltEnd + 1);
+  return Base64Digits(salt) && hash.size() == kHashDigits && Base64Digits(hash);
+}
 
 void WipeSecret(void *data, std::size_t size) {
   if (data && size) explicit_bzero(data, size);
@@ -82,9 +103,7 @@ int HashPassword(const char *password, char *out, std::size_t size) {
 }
 
 int CheckPassword(const char *password, const char *stored) {
-  if (!password || !stored || std::string_view(stored).substr(0, 3) != kYescryptPrefix ||
-      !AffordableCost(stored))
-    return HASH_UNREADABLE;
+  if (!password || !StoredHashReadable(stored)) return HASH_UNREADABLE;
   auto area = std::make_unique<CryptArea>();
   const char *hash = crypt_r(password, stored, &area->data);
   if (Failed(hash)) return HASH_UNREADABLE;

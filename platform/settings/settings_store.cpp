@@ -133,16 +133,37 @@ bool ValidArguments(int root, const char *key, const char *value) {
   return (root == REGKEY_HKLM || root == REGKEY_HKCU) && key && value;
 }
 
+enum class EntryType { kText, kNumber, kDamaged };
+
+// What a value entry holds, judged by the whole entry as the store writes it: a text is a
+// JSON string, a number an integer of 32 bits.
+EntryType TypeOf(const QJsonObject &entry) {
+  const QJsonValue type = entry.value("type");
+  const QJsonValue stored = entry.value("value");
+  if (type == "string" && stored.isString()) return EntryType::kText;
+  if (type == "number" && stored.isDouble()) {
+    const double number = stored.toDouble();
+    if (number >= 0 && number <= 4294967295.0 &&
+        number == static_cast<double>(static_cast<qint64>(number)))
+      return EntryType::kNumber;
+  }
+  return EntryType::kDamaged;
+}
+
+// A key or value that is there in another form than the store's reads as damaged, never
+// as missing: a caller that takes "missing" for "not set" must not take damage for it.
 int ReadEntry(int root, const char *key, const char *value, QJsonObject *entry) {
   if (!ValidArguments(root, key, value)) return REG_ERR_BAD_ARGUMENT;
   QJsonObject all = Load();
   QString keyName = FindName(all, KeyPath(root, key));
   if (!all.contains(keyName)) return REG_ERR_NO_KEY;
+  if (!all.value(keyName).isObject()) return REG_ERR_DAMAGED;
   QJsonObject values = all.value(keyName).toObject();
   QString valueName = FindName(values, QString::fromUtf8(value));
   if (!values.contains(valueName)) return REG_ERR_NO_VALUE;
+  if (!values.value(valueName).isObject()) return REG_ERR_DAMAGED;
   *entry = values.value(valueName).toObject();
-  return REG_OK;
+  return TypeOf(*entry) == EntryType::kDamaged ? REG_ERR_DAMAGED : REG_OK;
 }
 
 int WriteEntry(int root, const char *key, const char *value, const QJsonObject &entry) {
@@ -179,7 +200,7 @@ int WT_RegReadString(int root, const char *key, const char *value, char *buf, st
   buf[0] = '\0';
   QJsonObject entry;
   if (int status = ReadEntry(root, key, value, &entry); status != REG_OK) return status;
-  if (entry.value("type").toString() != "string") return REG_ERR_WRONG_TYPE;
+  if (TypeOf(entry) != EntryType::kText) return REG_ERR_WRONG_TYPE;
   QByteArray text = entry.value("value").toString().toUtf8();
   if (realSize) *realSize = static_cast<std::size_t>(text.size()) + 1;
   if (static_cast<std::size_t>(text.size()) + 1 > bufSize) return REG_ERR_BUFFER_TOO_SMALL;
@@ -197,8 +218,8 @@ int WT_RegReadULong(int root, const char *key, const char *value, unsigned long 
   if (!number) return REG_ERR_BAD_ARGUMENT;
   QJsonObject entry;
   if (int status = ReadEntry(root, key, value, &entry); status != REG_OK) return status;
-  if (entry.value("type").toString() != "number") return REG_ERR_WRONG_TYPE;
-  *number = static_cast<unsigned long>(entry.value("value").toInteger()) & 0xFFFFFFFFul;
+  if (TypeOf(entry) != EntryType::kNumber) return REG_ERR_WRONG_TYPE;
+  *number = static_cast<unsigned long>(entry.value("value").toInteger());
   return REG_OK;
 }
 

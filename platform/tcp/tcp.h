@@ -55,6 +55,12 @@ int ClientTCPQueued(unsigned int handle);
 // TCP_ERR_FLOOD. Returns the count dropped or a negative code.
 std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs);
 
+// Holds (hold 1) or resumes (0) the events of a client connection: while held, what the
+// peer sends stays queued in the socket, no callback runs for it and neither
+// ProcessTCPEvents nor WaitForTCPEvents watches the connection, so a peer that sends
+// without pause costs nothing until its user reads again. Returns 0 or a negative code.
+int ClientTCPHoldReading(unsigned int handle, int hold);
+
 // Runs the callbacks of pending TCP events (data ready, disconnect) and nothing else.
 // Returns the number of callbacks run.
 int ProcessTCPEvents();

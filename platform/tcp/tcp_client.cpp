@@ -125,7 +125,7 @@ void TcpDropConnection(unsigned int handle) {
 int TcpDispatch(unsigned int handle) {
   Connection *c = Find(handle);
   if (!c) return TcpServerAcceptHandle(handle);
-  if (c->closeDelivered || c->inCallback) return 0;
+  if (c->closeDelivered || c->inCallback || c->readingHeld) return 0;
   unsigned char probe;
   ssize_t n = recv(c->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
@@ -143,7 +143,7 @@ int TcpDispatch(unsigned int handle) {
   if (c) {
     c->inCallback = false;
     c->lastHeard = Timer();  // a long request does not count as silence
-    if (!c->closeDelivered) TcpEnableWatch(handle, true);
+    if (!c->closeDelivered && !c->readingHeld) TcpEnableWatch(handle, true);
   }
   return 1;
 }
@@ -281,6 +281,15 @@ std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigne
   }
 }
 
+int ClientTCPHoldReading(unsigned int handle, int hold) {
+  Connection *c = Find(handle);
+  if (!c || c->serverPort != 0) return TCP_ERR_BAD_HANDLE;
+  c->readingHeld = hold != 0;
+  // A callback that holds its own connection is resumed (or not) when it returns.
+  if (!c->closeDelivered && !c->inCallback) TcpEnableWatch(handle, !c->readingHeld);
+  return TCP_OK;
+}
+
 int ProcessTCPEvents() {
   int delivered = TcpServerCloseIdle();
   delivered += TcpServerAcceptPending();
@@ -288,7 +297,7 @@ int ProcessTCPEvents() {
   std::vector<pollfd> watch;
   std::vector<unsigned int> handles;
   for (auto &[handle, c] : TcpConnections()) {
-    if (c.closeDelivered || c.inCallback) continue;
+    if (c.closeDelivered || c.inCallback || c.readingHeld) continue;
     watch.push_back({c.fd, POLLIN, 0});
     handles.push_back(handle);
   }
@@ -304,7 +313,7 @@ int WaitForTCPEvents(double seconds) {
   static std::vector<pollfd> watch;  // no callback runs in here, so one set serves all calls
   watch.clear();
   for (auto &[handle, c] : TcpConnections()) {
-    if (!c.closeDelivered && !c.inCallback) watch.push_back({c.fd, POLLIN, 0});
+    if (!c.closeDelivered && !c.inCallback && !c.readingHeld) watch.push_back({c.fd, POLLIN, 0});
   }
   std::map<int, short> listeners;
   TcpServerAddListeners(listeners);

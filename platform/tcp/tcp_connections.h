@@ -15,6 +15,8 @@ struct TcpConnection {
   bool peerClosed = false;      // end of stream or a socket error seen
   bool closeDelivered = false;  // the disconnect callback has run (or is running)
   bool inCallback = false;
+  // No events until its user resumes them (ClientTCPHoldReading).
+  bool readingHeld = false;
   double lastHeard = 0;  // program clock: accepted, last read, or last callback's end
 };
 

@@ -25,14 +25,24 @@ std::string ProgramKey() { return std::string("SOFTWARE\\") + nombre_programa; }
 
 enum class Guardada { Ninguna, Hash, Ilegible };
 
-// The stored text, read with the store's 300-byte buffer.
+// The stored text, read with the store's 300-byte buffer. Only a value that is not there,
+// or the empty text a removal writes, is no password; whatever else is there and is not a
+// hash this store writes may be a password that was damaged.
 Guardada LeerGuardada(char (&texto)[kStoredSize]) {
   texto[0] = '\0';
   int status =
       WT_RegReadString(REGKEY_HKLM, ProgramKey().c_str(), kValueName, texto, sizeof texto, nullptr);
   if (status == REG_ERR_NO_KEY || status == REG_ERR_NO_VALUE) return Guardada::Ninguna;
   if (status != REG_OK) return Guardada::Ilegible;
-  return texto[0] == '\0' ? Guardada::Ninguna : Guardada::Hash;
+  if (texto[0] == '\0') return Guardada::Ninguna;
+  return StoredHashReadable(texto) ? Guardada::Hash : Guardada::Ilegible;
+}
+
+bool EntradaIlegible() {
+  char guardada[kStoredSize];
+  const bool ilegible = LeerGuardada(guardada) == Guardada::Ilegible;
+  WipeSecret(guardada, sizeof guardada);
+  return ilegible;
 }
 
 bool Guardar(const char *texto) {
@@ -113,9 +123,18 @@ bool Perdidos(std::string *motivo) {
   return SettingsLostThisRun(motivo) && *motivo != perdidaSuperada;
 }
 
+// Why no password can be checked now: the settings of this run are lost, or the entry is
+// damaged. False when a check can run.
+bool SinComprobacion(std::string *motivo) {
+  if (Perdidos(motivo)) return true;
+  if (!EntradaIlegible()) return false;
+  *motivo = "The settings file " + SettingsFilePath() + " holds a damaged password entry";
+  return true;
+}
+
 bool AjustesPerdidos() {
   std::string motivo;
-  if (!Perdidos(&motivo)) return false;
+  if (!SinComprobacion(&motivo)) return false;
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   MessagePopup(Texto(21),
                (motivo + ".\nA password may have been kept in it: no password can be checked "
@@ -189,9 +208,10 @@ int Quorin_GEN_Eliminar_Password() {
 }
 
 int Quorin_GEN_Annadir_Password() {
-  std::string perdida;
+  std::string perdida, motivo;
   const bool perdidos = Perdidos(&perdida);
-  if (!perdidos && Quorin_GEN_Existe_Password()) return -1;
+  // A damaged entry is replaced as lost settings are: the message of every check says so.
+  if (!SinComprobacion(&motivo) && Quorin_GEN_Existe_Password()) return -1;
   const int etiquetas[] = {211, 212};
   Entradas e;
   if (PedirPasswords(etiquetas, 2, true, &e) != Respuesta::Aceptada) return 0;

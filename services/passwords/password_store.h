@@ -1,10 +1,9 @@
 // One optional user password, kept under SOFTWARE\Zorvek1 value `Main` as a salted one-way
 // hash. Each operation asks for the password in its own modal dialog with masked fields.
-// Only a missing or empty `Main` means "no password"; a value that is there but cannot be
-// read as a hash fails every check, so a damaged value never opens what it protects. While
-// the settings file of this run could not be read, a password counts as set and every
-// check fails with a message saying why, until the file is readable again or a new
-// password is set.
+// Only a missing or empty `Main` means "no password". While the settings file of this run
+// could not be read, or `Main` (or its key) is there but is not a hash this store writes,
+// a password counts as set and every check fails with a message saying why, until the
+// file is readable again or a new password is set: damage never opens what it protects.
 #pragma once
 
 // Longest password the fields take.
@@ -20,8 +19,8 @@ int Quorin_GEN_Verificar_Password();
 int Quorin_GEN_Eliminar_Password();
 // -1 when a password is already set (no dialog); 1 when a new one has been stored; 0 on
 // exit, on an empty entry, on two different entries or when it cannot be stored. With the
-// settings unreadable this run, the dialog is shown and the new password replaces
-// whatever was lost.
+// settings unreadable this run, or a damaged entry, the dialog is shown and the new
+// password replaces whatever was lost.
 int Quorin_GEN_Annadir_Password();
 // 0 when no password is set (no dialog); 1 when it has been changed; -1 on exit, a wrong
 // old password, an empty or unrepeated new one, or when the new one cannot be stored.

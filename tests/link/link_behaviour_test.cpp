@@ -82,8 +82,8 @@ TEST_F(LinkTest, ClosingALinkNeverOpenedLeavesNothingBehind) {
   meter.Stop();
 }
 
-// The TCP callback gathers what arrives, at most 255 bytes per data event, never past
-// its buffer; a closed connection is reported as state 2.
+// While an exchange waits, the TCP callback gathers what arrives, at most 255 bytes per
+// data event, never past its buffer; a closed connection is reported as state 2.
 TEST_F(LinkTest, TcpCallbackGathersEventsIntoItsBuffer) {
   int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -101,6 +101,7 @@ TEST_F(LinkTest, TcpCallbackGathersEventsIntoItsBuffer) {
   for (int i = 0; i < 300; ++i) bytes[i] = static_cast<unsigned char>(i);
   ASSERT_EQ(send(peer, bytes, sizeof bytes, 0), 300);
   while (ClientTCPQueued(TCP_handle) < 300) WaitForTCPEvents(0.01);
+  TcpExchangeScope exchange;
   TCP_Bytes_Rx = 0;
   EXPECT_EQ(ProcessTCPEvents(), 1);
   EXPECT_EQ(TCP_Rx_Status, 1);

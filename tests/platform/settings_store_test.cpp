@@ -300,3 +300,74 @@ TEST_F(DamagedSettings, ReadableSettingsPutBackEndTheLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+// A readable file in which one key or value is not as the store writes it (an edit, a
+// fault): it reads as damaged, never as missing or as a value, and the file is kept.
+struct Stored {
+  const char *name;
+  const char *key;  // the JSON of key SOFTWARE\Zorvek1, whose value "V" is read
+  int asText;
+  int asNumber;
+};
+
+void PrintTo(const Stored &s, std::ostream *os) { *os << s.name; }
+
+class StoredForms : public DamagedSettings, public ::testing::WithParamInterface<Stored> {};
+
+TEST_P(StoredForms, ReadAsTheyAreNeverAsMissing) {
+  const std::string file = std::string(R"({"HKLM\\SOFTWARE\\Zorvek1\\Language": )") +
+                           R"({"Language": {"type": "string", "value": "4"}}, )" +
+                           R"("HKLM\\SOFTWARE\\Zorvek1": )" + GetParam().key + "}";
+  { std::ofstream(path_) << file; }
+  char text[16] = "unchanged";
+  EXPECT_EQ(WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1", "V", text, sizeof text, nullptr),
+            GetParam().asText);
+  if (GetParam().asText != REG_OK) {
+    EXPECT_STREQ(text, "");
+  }
+  unsigned long number = 99;
+  EXPECT_EQ(WT_RegReadULong(REGKEY_HKLM, "SOFTWARE\\Zorvek1", "V", &number), GetParam().asNumber);
+  if (GetParam().asNumber != REG_OK) {
+    EXPECT_EQ(number, 99u);
+  }
+
+  EXPECT_EQ(WT_RegReadString(REGKEY_HKLM, "SOFTWARE\\Zorvek1\\Language", "Language", text,
+                             sizeof text, nullptr),
+            REG_OK);
+  EXPECT_STREQ(text, "4") << "the rest of the file reads as ever";
+  EXPECT_TRUE(Beside(path_, ".damaged-").empty());
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(Contents(path_), file);
+}
+
+constexpr int kDamaged = REG_ERR_DAMAGED;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoredForms,
+    ::testing::Values(
+        Stored{"text", R"({"V": {"type": "string", "value": "x7"}})", REG_OK, REG_ERR_WRONG_TYPE},
+        Stored{"number", R"({"V": {"type": "number", "value": 4294967295}})", REG_ERR_WRONG_TYPE,
+               REG_OK},
+        Stored{"no_value", R"({})", REG_ERR_NO_VALUE, REG_ERR_NO_VALUE},
+        Stored{"key_a_number", R"(5)", kDamaged, kDamaged},
+        Stored{"key_a_text", R"("V")", kDamaged, kDamaged},
+        Stored{"key_an_array", R"([{"V": {"type": "string", "value": "x7"}}])", kDamaged, kDamaged},
+        Stored{"key_null", R"(null)", kDamaged, kDamaged},
+        Stored{"value_a_number", R"({"V": 7})", kDamaged, kDamaged},
+        Stored{"value_a_text", R"({"V": "x7"})", kDamaged, kDamaged},
+        Stored{"value_null", R"({"V": null})", kDamaged, kDamaged},
+        Stored{"no_type", R"({"V": {"value": "x7"}})", kDamaged, kDamaged},
+        Stored{"other_type", R"({"V": {"type": "binary", "value": "x7"}})", kDamaged, kDamaged},
+        Stored{"text_missing", R"({"V": {"type": "string"}})", kDamaged, kDamaged},
+        Stored{"text_a_number", R"({"V": {"type": "string", "value": 5}})", kDamaged, kDamaged},
+        Stored{"number_a_text", R"({"V": {"type": "number", "value": "7"}})", kDamaged, kDamaged},
+        Stored{"number_negative", R"({"V": {"type": "number", "value": -1}})", kDamaged, kDamaged},
+        Stored{"number_past_32_bits", R"({"V": {"type": "number", "value": 4294967296}})", kDamaged,
+               kDamaged},
+        Stored{"number_a_fraction", R"({"V": {"type": "number", "value": 1.5}})", kDamaged,
+               kDamaged}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+}  // namespace

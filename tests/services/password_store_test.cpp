@@ -5,7 +5,12 @@
 #include <crypt.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,22 @@ class PasswordStore : public ProgramFolderTest {
     for (auto &p : UiTest_Popups())
       if (p.kind == "message" && p.title == Texto(21) && p.text == Texto(214)) ++n;
     return n;
+  }
+  // Messages that say no password can be checked, and why.
+  int Explained() {
+    int n = 0;
+    for (auto &p : UiTest_Popups())
+      n += p.kind == "message" && p.title == Texto(21) &&
+           p.text.find("no password can be checked") != std::string::npos;
+    return n;
+  }
+  // A dialog that should not come is answered all the same, so a wrong store fails the
+  // test instead of waiting.
+  int Check(int (*operation)(), std::vector<std::string> entries) {
+    Answer(entries);
+    int result = operation();
+    UiTest_ClearActions();
+    return result;
   }
   void SetPassword(const std::string &password) {
     Answer({password, password});
@@ -169,23 +190,6 @@ TEST_F(PasswordStore, RemoveNeedsThePassword) {
   EXPECT_EQ(Quorin_GEN_Verificar_Password(), 0);
 }
 
-// A damaged value must not open what the password protects, nor let a new one be set.
-TEST_F(PasswordStore, AnUnreadableValueFailsEveryCheck) {
-  for (int damage = 0; damage < 3; ++damage) {
-    SCOPED_TRACE(damage);
-    WT_RegDeleteValue(REGKEY_HKLM, kKey, "Main");
-    if (damage == 0) WT_RegWriteString(REGKEY_HKLM, kKey, "Main", "plain text, no hash");
-    if (damage == 1) WT_RegWriteULong(REGKEY_HKLM, kKey, "Main", 1234);
-    if (damage == 2) WT_RegWriteString(REGKEY_HKLM, kKey, "Main", std::string(350, '$').c_str());
-    EXPECT_EQ(Quorin_GEN_Existe_Password(), 1);
-    Answer({"plain text, no hash"});
-    EXPECT_EQ(Quorin_GEN_Verificar_Password(), -1);
-    Answer({""});
-    EXPECT_EQ(Quorin_GEN_Eliminar_Password(), -1);
-    EXPECT_EQ(Quorin_GEN_Annadir_Password(), -1);
-  }
-}
-
 TEST_F(PasswordStore, AFailedWriteIsAFailure) {
   // A folder where the settings file should be: it can be neither read nor written, so
   // whatever password it may hold stays unknown.
@@ -216,21 +220,6 @@ class LostSettings : public PasswordStore {
     const std::string copy = settings_ + ".copy";
     std::filesystem::copy_file(kept_, copy);
     std::filesystem::rename(copy, settings_);
-  }
-  int Explained() {
-    int n = 0;
-    for (auto &p : UiTest_Popups())
-      n += p.kind == "message" && p.title == Texto(21) &&
-           p.text.find("no password can be checked") != std::string::npos;
-    return n;
-  }
-  // A dialog that should not come is answered all the same, so a wrong store fails the
-  // test instead of waiting.
-  int Check(int (*operation)(), std::vector<std::string> entries) {
-    Answer(entries);
-    int result = operation();
-    UiTest_ClearActions();
-    return result;
   }
   std::string kept_;
 };
@@ -287,9 +276,105 @@ TEST_F(PasswordStore, AHashDearerThanTheStoresOwnIsRefused) {
     const char *hash = crypt_r("right", salt, &area);
     ASSERT_EQ(hash[0], '$');
     WT_RegWriteString(REGKEY_HKLM, kKey, "Main", hash);
-    Answer({"right"});
-    EXPECT_EQ(Quorin_GEN_Verificar_Password(), c.check) << hash;
+    UiTest_ClearPopups();
+    EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), c.check) << hash;
+    EXPECT_EQ(Explained(), c.check == 0 ? 0 : 1) << "refused as a damaged entry";
   }
 }
+
+// The password's place in a readable settings file, as the file would hold it after an
+// edit or a fault. Only a missing entry (or the empty text a removal writes) means that no
+// password is set; anything else that is not a hash the store writes fails closed, with
+// the message of lost settings, until a new password replaces it.
+struct Entry {
+  const char *name;
+  bool damaged;
+  // The program's key as JSON text; "%HASH%" stands for a real hash of "right", "%LONG%"
+  // for 320 letters.
+  const char *key;
+};
+
+void PrintTo(const Entry &e, std::ostream *os) { *os << e.name; }
+
+class PasswordEntry : public LostSettings, public ::testing::WithParamInterface<Entry> {
+ protected:
+  // Replaces the program's key in the settings file (through a rename, as a save does),
+  // or removes it when text is empty.
+  void WriteKey(std::string text) {
+    if (const auto at = text.find("%HASH%"); at != std::string::npos) text.replace(at, 6, hash_);
+    if (const auto at = text.find("%LONG%"); at != std::string::npos)
+      text.replace(at, 6, std::string(320, 'a'));  // past the 300 bytes the store reads
+    QFile in(QString::fromStdString(settings_));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QJsonObject all = QJsonDocument::fromJson(in.readAll()).object();
+    in.close();
+    ASSERT_FALSE(all.isEmpty()) << "the other settings are kept";
+    all.remove("HKLM\\SOFTWARE\\Zorvek1");
+    if (!text.empty()) {
+      const QJsonDocument key =
+          QJsonDocument::fromJson(QByteArray::fromStdString("{\"k\": " + text + "}"));
+      ASSERT_TRUE(key.isObject()) << text;
+      all["HKLM\\SOFTWARE\\Zorvek1"] = key.object().value("k");
+    }
+    const std::string edited = settings_ + ".edited";
+    QFile out(QString::fromStdString(edited));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(all).toJson());
+    out.close();
+    std::filesystem::rename(edited, settings_);
+  }
+  std::string hash_;
+};
+
+TEST_P(PasswordEntry, OnlyAMissingEntryMeansNoPassword) {
+  SetPassword("right");
+  hash_ = Stored();
+  ASSERT_EQ(hash_.rfind("$y$", 0), 0u);
+  WriteKey(GetParam().key);
+  shownFields_ = 0;
+  const bool damaged = GetParam().damaged;
+  EXPECT_EQ(Quorin_GEN_Existe_Password(), damaged ? 1 : 0);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), damaged ? -1 : 0);
+  EXPECT_EQ(Check(Quorin_GEN_Eliminar_Password, {"right"}), damaged ? -1 : 0);
+  EXPECT_EQ(Check(Quorin_GEN_Modificar_Password, {"right", "new", "new"}), damaged ? -1 : 0);
+  EXPECT_EQ(Explained(), damaged ? 3 : 0);
+  EXPECT_EQ(Messages(), 0) << "not told that the password was wrong";
+  EXPECT_EQ(shownFields_, 0) << "no password dialog";
+  UiTest_ClearPopups();
+
+  // A new password replaces the entry, whatever it was.
+  Answer({"second", "second"});
+  EXPECT_EQ(Quorin_GEN_Annadir_Password(), 1);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), -1);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"second"}), 0);
+  EXPECT_EQ(Explained(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PasswordEntry,
+    ::testing::Values(
+        Entry{"no_key", false, ""}, Entry{"no_value", false, R"({})"},
+        Entry{"removed", false, R"({"Main": {"type": "string", "value": ""}})"},
+        Entry{"key_number", true, R"(5)"}, Entry{"key_text", true, R"("%HASH%")"},
+        Entry{"key_array", true, R"([{"Main": {"type": "string", "value": "%HASH%"}}])"},
+        Entry{"key_null", true, R"(null)"}, Entry{"key_true", true, R"(true)"},
+        Entry{"value_number", true, R"({"Main": 1234})"},
+        Entry{"value_bare_hash", true, R"({"Main": "%HASH%"})"},
+        Entry{"value_array", true, R"({"Main": []})"},
+        Entry{"value_null", true, R"({"Main": null})"},
+        Entry{"value_empty_object", true, R"({"Main": {}})"},
+        Entry{"no_text", true, R"({"Main": {"type": "string"}})"},
+        Entry{"no_type", true, R"({"Main": {"value": "%HASH%"}})"},
+        Entry{"unknown_type", true, R"({"Main": {"type": "binary", "value": "%HASH%"}})"},
+        Entry{"text_a_number", true, R"({"Main": {"type": "string", "value": 0}})"},
+        Entry{"text_null", true, R"({"Main": {"type": "string", "value": null}})"},
+        Entry{"text_an_object", true, R"({"Main": {"type": "string", "value": {}}})"},
+        Entry{"number_entry", true, R"({"Main": {"type": "number", "value": 1234}})"},
+        Entry{"plain_text", true, R"({"Main": {"type": "string", "value": "right"}})"},
+        Entry{"cut_hash", true, R"({"Main": {"type": "string", "value": "$y$j9T$abc"}})"},
+        Entry{"hash_with_blank", true, R"({"Main": {"type": "string", "value": " %HASH%"}})"},
+        Entry{"hash_one_digit_more", true, R"({"Main": {"type": "string", "value": "%HASH%x"}})"},
+        Entry{"too_long", true, R"({"Main": {"type": "string", "value": "$y$j9T$%LONG%"}})"}),
+    [](const auto &param) { return std::string(param.param.name); });
 
 }  // namespace
