@@ -125,7 +125,11 @@ void TcpDropConnection(unsigned int handle) {
 int TcpDispatch(unsigned int handle) {
   Connection *c = Find(handle);
   if (!c) return TcpServerAcceptHandle(handle);
-  if (c->closeDelivered || c->inCallback) return 0;
+  if (c->closeDelivered) return 0;
+  if (c->inCallback) {
+    TcpWatchInCallback(handle, *c);
+    return 0;
+  }
   unsigned char probe;
   ssize_t n = recv(c->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
@@ -134,17 +138,9 @@ int TcpDispatch(unsigned int handle) {
     return 1;
   }
   if (!c->callback) return 0;
-  // The notifier stays quiet while the callback runs, so a callback that waits on events
-  // is never re-entered for the same bytes.
-  c->inCallback = true;
-  TcpEnableWatch(handle, false);
-  c->callback(handle, TCP_DATAREADY, 0, c->callbackData);
+  TcpRunCallback(handle, TCP_DATAREADY);
   c = Find(handle);
-  if (c) {
-    c->inCallback = false;
-    c->lastHeard = Timer();  // a long request does not count as silence
-    if (!c->closeDelivered) TcpEnableWatch(handle, true);
-  }
+  if (c) c->lastHeard = Timer();  // a long request does not count as silence
   return 1;
 }
 

@@ -15,7 +15,8 @@ struct TcpConnection {
   bool peerClosed = false;      // end of stream or a socket error seen
   bool closeDelivered = false;  // the disconnect callback has run (or is running)
   bool inCallback = false;
-  double lastHeard = 0;  // program clock: accepted, last read, or last callback's end
+  int closeError = TCP_OK;  // of a close seen while a callback ran, delivered after it
+  double lastHeard = 0;     // program clock: accepted, last read, or last callback's end
 };
 
 std::map<unsigned int, TcpConnection> &TcpConnections();
@@ -28,6 +29,15 @@ void TcpDropConnection(unsigned int handle);
 // with error, and forgets an accepted client's handle after it.
 void TcpDeliverClose(unsigned int handle, TcpConnection &c, int error);
 
+// Runs the connection's callback for one event. Meanwhile no other event of the connection
+// is delivered, but its close is still seen (TcpWatchInCallback): a callback that waits on
+// events, as a popup does, holds no socket its peer has closed. Such a close is delivered
+// when the callback returns.
+void TcpRunCallback(unsigned int handle, int event);
+// What the socket of a connection whose callback runs has to say: a close releases the
+// socket at once; bytes wait, unwatched, for the callback's end.
+void TcpWatchInCallback(unsigned int handle, TcpConnection &c);
+
 // The server half: listeners that have a pending connection accept it (and run the
 // connect callback). TcpServerAcceptHandle returns 1 when handle names a listener that
 // accepted one; TcpServerAcceptPending polls every listener and returns the connects run.
@@ -37,3 +47,5 @@ int TcpServerAcceptPending();
 void TcpServerAddListeners(std::map<int, short> &watch);
 // Closes the clients that have been idle past their server's idle time. Returns how many.
 int TcpServerCloseIdle();
+// Watches again the listeners whose pause after a failed accept is over.
+void TcpServerResumeListeners();
