@@ -13,7 +13,8 @@
 //                size the relay's log reached;
 //   discard      one live-link exchange (RTU over TCP) against a peer that never stops
 //                sending: its result, wall time and processor time.
-// With no argument: descriptors, limit, answers and discard. The server runs its requests on
+// With no argument: descriptors, limit, answers and discard; "notexts" after a measurement's
+// name runs it without the text table, as the bench did before. The server runs its requests on
 // a simulated meter behind a pseudo-terminal. Real clock throughout, so the relay's fixed
 // pauses are in the answer times (see "alone"). A measurement that does not end within its
 // bound (a user-interface thread caught in its popups) reports what it saw and ends the run.
@@ -439,12 +440,15 @@ int main(int argc, char *argv[]) {
   mkdir(work.c_str(), 0700);
   SetSettingsFilePath(work + "/settings.json");
   const std::string mode = argc > 1 ? argv[1] : "";
-  const int surviveCycles = argc > 2 ? std::atoi(argv[2]) : kSurviveCycles;
+  const int surviveCycles =
+      argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : kSurviveCycles;
   InitUserInterface(argc, argv);
-  // The program's own texts, from the language file beside the program (English).
+  // The program's own texts, from the language file beside the program (English); with
+  // "notexts" after the measurement's name, none, so that no popup shows.
   StoreLanguageNumber(2);
-  etiqueta = Quorin_AsignarIdioma();
-  if (!etiqueta) {
+  const bool texts = !(argc > 2 && std::string(argv[2]) == "notexts");
+  etiqueta = texts ? Quorin_AsignarIdioma() : nullptr;
+  if (texts && !etiqueta) {
     std::fprintf(stderr, "no text table: language.ini beside the program?\n");
     return 1;
   }

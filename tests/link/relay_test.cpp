@@ -2,9 +2,11 @@
 // a pymodbus meter's pseudo-terminal; raw loopback clients for what a real client never
 // sends; the log the two sides write.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -488,6 +490,42 @@ TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
   EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
 }
 
+// Lowers the process's descriptor limit to what it holds now, so that no descriptor more
+// can be made while this lives.
+class NoMoreDescriptors {
+ public:
+  NoMoreDescriptors() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    const int next = open("/dev/null", O_RDONLY);  // the number the next descriptor gets
+    close(next);
+    rlimit low = saved_;
+    low.rlim_cur = static_cast<rlim_t>(next);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~NoMoreDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(Relay, WithoutDescriptorsTheServerRestsAndThenServesAgain) {
+  RawClient client(serverPort_);  // waits in the listener's queue
+  ASSERT_TRUE(client.connected());
+  {
+    NoMoreDescriptors limit;
+    for (int pass = 0; pass < 50; ++pass) {
+      ProcessSystemEvents();
+      ProcessTCPEvents();
+    }
+    EXPECT_EQ(WaitForTCPEvents(0.01), 0) << "a resting listener is not watched";
+  }
+  EXPECT_EQ(Occurrences(Log(), "No se pueden aceptar clientes"), 1u) << Log();
+  time_.clock().Advance(kTcpAcceptPauseSeconds);
+  ProcessTCPEvents();
+  client.Send("008-19200-00000000000000000000-006-017004050228000001");
+  EXPECT_EQ(client.Await(), kRelayFailureAnswer) << "served once the rest is over";
+}
+
 // A client that sends text without pause, either reading what it is answered or never
 // reading it (with a small window, as a client that means to stall the server offers).
 class Flooder {
@@ -557,6 +595,24 @@ TEST_F(Relay, FloodingClientsLeaveTheOthersServedAndTheLogShort) {
   EXPECT_GE(Occurrences(log, "Peticion rechazada"), 1u);
   EXPECT_EQ(Occurrences(log, "no toma sus respuestas"), 1u);
   EXPECT_NE(log.find("peticiones rechazadas mas"), std::string::npos);
+}
+
+TEST_F(Relay, AClientThatNeverReadsIsDroppedByTheUnreadAnswerBound) {
+  // One request at a time, each taken by the server before the next goes, on a small
+  // window: the answers fill the window and then lie in the server's queue, which is far
+  // from full, so no answer write has to wait and only the bound can tell.
+  const int fd = loopback::Connect(serverPort_, 4096);
+  ASSERT_GE(fd, 0);
+  const std::string refused = "008-19200-00000000000000000000-006-017004050228000001";
+  int sent = 0;
+  bool dropped = false;
+  for (; sent < 20000 && !dropped; ++sent) {
+    if (send(fd, refused.c_str(), refused.size() + 1, MSG_NOSIGNAL) < 0) break;
+    for (int i = 0; i < 500 && ProcessTCPEvents() == 0; ++i) WaitForTCPEvents(0.01);
+    dropped = Log().find("no toma sus respuestas") != std::string::npos;
+  }
+  close(fd);
+  EXPECT_TRUE(dropped) << "still served after " << sent << " requests whose answers lie unread";
 }
 
 TEST_F(Relay, TheLogIsSetAsideAtTheSizeItsSettingNames) {
