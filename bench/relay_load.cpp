@@ -72,6 +72,9 @@ constexpr double kCyclesBoundSeconds = 240.0;
 constexpr int kDescriptorLimit = 64;
 constexpr int kHeldClients = 100;
 constexpr double kLimitSeconds = 10.0;
+// Long enough for the held clients to come in one after the other, even at one popup pass
+// each.
+constexpr double kLimitSettleSeconds = 12.0;
 constexpr int kGoodRequests = 6;
 constexpr double kAnswerCapSeconds = 30.0;
 constexpr double kTalkSeconds = 25.0;
@@ -242,7 +245,9 @@ class Cycler {
 };
 
 void MeasureCycles(int port, int cycles, const char *label, bool progress) {
-  Bound bound(label, kCyclesBoundSeconds);
+  // The listener queues 8 clients: one that connects without pause fills it at once and
+  // waits for its next try, so about 9 cycles a second.
+  Bound bound(label, std::max(kCyclesBoundSeconds, 60 + cycles * 0.2));
   Cycler cycler(port, cycles, label, progress);
   while (!cycler.done()) Pump(0.01);
 }
@@ -255,15 +260,18 @@ void RunEventLoop(double seconds) {
   loop.exec();
 }
 
-// A process of its own that opens clients without waiting for their connects and holds
-// them: its descriptors are not this process's.
+// A process of its own that opens clients one after the other and holds them: its
+// descriptors are not this process's. A connect the server does not take within 0.2 s is
+// left pending.
 pid_t HoldClients(int port, int clients, double seconds) {
   static const char kScript[] =
-      "import socket, sys, time\n"
+      "import resource, socket, sys, time\n"
+      "soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)\n"
+      "resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))\n"
       "held = []\n"
       "for _ in range(int(sys.argv[2])):\n"
       "    s = socket.socket()\n"
-      "    s.setblocking(False)\n"
+      "    s.settimeout(0.2)\n"
       "    s.connect_ex(('127.0.0.1', int(sys.argv[1])))\n"
       "    held.append(s)\n"
       "time.sleep(float(sys.argv[3]))\n";
@@ -292,11 +300,11 @@ void MeasureAtTheDescriptorLimit(int port, const std::string &log) {
     rlimit saved{};
     getrlimit(RLIMIT_NOFILE, &saved);
     const int open = OpenDescriptors();
-    const pid_t holder = HoldClients(port, kHeldClients, kLimitSeconds + 5);
     rlimit low = saved;
     low.rlim_cur = kDescriptorLimit;
     setrlimit(RLIMIT_NOFILE, &low);
-    usleep(3 * 1000 * 1000);  // the clients arrive, the descriptors run out
+    const pid_t holder = HoldClients(port, kHeldClients, kLimitSettleSeconds + kLimitSeconds + 2);
+    usleep(static_cast<useconds_t>(kLimitSettleSeconds * 1e6));  // the descriptors run out
     const long logBefore = FileSize(log);
     const double wall = Wall(), cpu = ProcessCpu();
     usleep(static_cast<useconds_t>(kLimitSeconds * 1e6));

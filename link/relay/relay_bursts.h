@@ -1,4 +1,4 @@
-// Refusals that come from one source (a connection, an address) less than kRelayBurstGap
+// Refusals that come from one source (a connection, an address) less than the gap
 // apart are one burst: the first is logged, the rest are counted, and the count is reported
 // when the burst ends.
 #pragma once

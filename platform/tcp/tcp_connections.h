@@ -38,9 +38,10 @@ void TcpRunCallback(unsigned int handle, int event);
 // socket at once; bytes wait, unwatched, for the callback's end.
 void TcpWatchInCallback(unsigned int handle, TcpConnection &c);
 
-// The server half: listeners that have a pending connection accept it (and run the
-// connect callback). TcpServerAcceptHandle returns 1 when handle names a listener that
-// accepted one; TcpServerAcceptPending polls every listener and returns the connects run.
+// The server half: listeners that have pending connections accept them, a bounded number
+// at a time (and run the connect callbacks). TcpServerAcceptHandle returns the connects run
+// when handle names a listener; TcpServerAcceptPending polls every listener and returns the
+// connects run.
 int TcpServerAcceptHandle(unsigned int handle);
 int TcpServerAcceptPending();
 // Adds the listeners' sockets to a poll set (for WaitForTCPEvents).

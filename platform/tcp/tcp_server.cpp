@@ -23,6 +23,7 @@ namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr int kBacklog = 8;
+constexpr int kAcceptsPerEvent = 16;
 
 struct Listener {
   int fd = -1;
@@ -111,6 +112,15 @@ int AcceptOne(unsigned int port) {
   return 1;
 }
 
+// Clients that came together are taken together, up to a bound: one per event would let a
+// burst of them pile up in the queue whenever the program's events run slowly (a popup's
+// wait), and leave later clients hanging in their connects.
+int AcceptPending(unsigned int port) {
+  int accepted = 0;
+  while (accepted < kAcceptsPerEvent && AcceptOne(port)) ++accepted;
+  return accepted;
+}
+
 TcpConnection *ServerConnection(unsigned int handle) {
   TcpConnection *c = TcpFindConnection(handle);
   return c && c->serverPort != 0 ? c : nullptr;
@@ -120,7 +130,7 @@ TcpConnection *ServerConnection(unsigned int handle) {
 
 int TcpServerAcceptHandle(unsigned int handle) {
   for (auto &[port, listener] : Listeners()) {
-    if (listener.handle == handle) return AcceptOne(port);
+    if (listener.handle == handle) return AcceptPending(port);
   }
   return 0;
 }
@@ -137,7 +147,7 @@ int TcpServerAcceptPending() {
   if (watch.empty() || poll(watch.data(), watch.size(), 0) <= 0) return 0;
   int accepted = 0;
   for (std::size_t i = 0; i < watch.size(); ++i) {
-    if (watch[i].revents & POLLIN) accepted += AcceptOne(ports[i]);
+    if (watch[i].revents & POLLIN) accepted += AcceptPending(ports[i]);
   }
   return accepted;
 }

@@ -152,6 +152,24 @@ TEST(TcpServerCallbacks, ACloseIsSeenWhileTheConnectionsOwnCallbackWaits) {
   UnregisterTCPServer(static_cast<unsigned>(port));
 }
 
+int connectsSeen = 0;
+int CountConnects(unsigned int, int event, int, void *) {
+  connectsSeen += event == TCP_CONNECT;
+  return 0;
+}
+
+TEST(TcpServerCallbacks, ClientsQueuedTogetherAreTakenTogether) {
+  connectsSeen = 0;
+  const int port = loopback::FreePort();
+  ASSERT_EQ(RegisterTCPServer(static_cast<unsigned>(port), CountConnects, nullptr), TCP_OK);
+  std::vector<int> clients;
+  for (int i = 0; i < 6; ++i) clients.push_back(loopback::Connect(port));
+  EXPECT_EQ(ProcessTCPEvents(), 6);
+  EXPECT_EQ(connectsSeen, 6) << "one event of the listener takes the whole queue";
+  for (int fd : clients) close(fd);
+  UnregisterTCPServer(static_cast<unsigned>(port));
+}
+
 TEST(TcpConnect, RefusedAndUnansweredConnectsEndWithinTheirTimeOut) {
   int port = 0;
   int closed = Listen(1, &port);
