@@ -160,6 +160,7 @@ TEST_F(ErrorPopup, UnnestedPopupsReplaceTheTextOfTheOneShown) {
   // text, and one the filter keeps off the screen leaves it be; neither call waits.
   constexpr char kWide[] =
       "T21 a message much longer than the popup's default width of three hundred units";
+  const int panelsBefore = CountLoadedPanels();
   double innerCost = -1;
   PopupSeen inside;
   UiTest_WhenWaiting([] {});
@@ -174,14 +175,14 @@ TEST_F(ErrorPopup, UnnestedPopupsReplaceTheTextOfTheOneShown) {
   ShowErrorWithoutNesting("first", "T21 first");
   const double shown = Timer() - start;
   EXPECT_EQ(innerCost, 0.0);
-  EXPECT_EQ(inside.panels, 1) << "no second popup";
+  EXPECT_EQ(inside.panels, panelsBefore + 1) << "no second popup";
   EXPECT_EQ(inside.title, "second");
   EXPECT_EQ(inside.text, kWide);
   EXPECT_GT(inside.width, 300);
   EXPECT_EQ(inside.buttonLeft, static_cast<int>(inside.width / 2 - 37.5));
   EXPECT_GE(shown, 2.0);
   EXPECT_LT(shown, 2.5) << "the popup goes 2 s after it showed, whatever replaced its text";
-  EXPECT_EQ(CountLoadedPanels(), 0);
+  EXPECT_EQ(CountLoadedPanels(), panelsBefore);
 
   // Once it is gone, the next message shows a popup of its own for its 2 s.
   PopupWatcher popups;

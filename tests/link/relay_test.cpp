@@ -357,14 +357,16 @@ TEST_F(Relay, ClientsThatComeAndGoLeaveNoDescriptorBehind) {
   EXPECT_EQ(loopback::OpenDescriptors(), open);
 }
 
-// Looks at every pass of the program's waits: how many popups are up at once, the text each
-// popup showed last, and the descriptors the server holds beyond those of `base`.
+// Looks at every pass of the program's waits: how many popups are up at once (panels beyond
+// those loaded when it began), the text each popup showed last, and the descriptors the
+// server holds beyond those of `base`.
 class WaitSampler {
  public:
   // whenShown, if given, runs at the first pass that a popup is up.
   explicit WaitSampler(int base, std::function<void()> whenShown = nullptr)
       : state_(std::make_shared<State>()) {
     state_->base = base;
+    state_->panels = CountLoadedPanels();
     state_->whenShown = std::move(whenShown);
     Queue(state_);
   }
@@ -377,7 +379,7 @@ class WaitSampler {
 
  private:
   struct State {
-    int base = 0, maxPopups = 0, maxHeld = 0, heldAtFirstPopupsEnd = -1;
+    int base = 0, panels = 0, maxPopups = 0, maxHeld = 0, heldAtFirstPopupsEnd = -1;
     std::vector<std::pair<int, std::string>> popups;
     std::function<void()> whenShown;
     void Look() {
@@ -387,7 +389,7 @@ class WaitSampler {
       }
       const int held = loopback::OpenDescriptors() - base;
       maxHeld = std::max(maxHeld, held);
-      maxPopups = std::max(maxPopups, CountLoadedPanels());
+      maxPopups = std::max(maxPopups, CountLoadedPanels() - panels);
       const int popup = GetActivePopup();
       if (popup == 0) return;
       if (popups.empty() || popups.back().first != popup) popups.emplace_back(popup, "");
