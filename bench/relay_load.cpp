@@ -1,14 +1,23 @@
-// The TCP side under load, one line of figures per measurement:
-//   descriptors  the process's open descriptors after 1000 connect/close cycles of a client
-//                against the relay server (and how many a run of this size starts with);
+// The TCP side under load, one line of figures per measurement. The relay server runs with
+// the program's text table, so each client's coming and going shows its popup as in the
+// running program.
+//   descriptors  open descriptors after 1000 connect/close cycles of an allowed client (from
+//                a thread of its own, as fast as the server takes them), 1 s and 30 s later,
+//                and the stack the user-interface thread has used;
+//   survive      "survive N" (default 10000) cycles: how many the server lives through and
+//                at what rate; run it with a small stack (ulimit -s 1024);
+//   limit        processor time while the descriptors run out: the limit at 64, 100 clients
+//                held open by a process of their own;
 //   answers      the relay's answer time to a good client, alone and while another client
 //                floods the server with text and never reads what it is answered, and the
 //                size the relay's log reached;
 //   discard      one live-link exchange (RTU over TCP) against a peer that never stops
 //                sending: its result, wall time and processor time.
-// The server runs its requests on a simulated meter behind a pseudo-terminal. Real clock
-// throughout, so the relay's fixed pauses are in the answer times (see "alone"). Takes
-// about a minute.
+// With no argument: descriptors, limit, answers and discard; "notexts" after a measurement's
+// name runs it without the text table, as the bench did before. The server runs its requests on
+// a simulated meter behind a pseudo-terminal. Real clock throughout, so the relay's fixed
+// pauses are in the answer times (see "alone"). A measurement that does not end within its
+// bound (a user-interface thread caught in its popups) reports what it saw and ends the run.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,18 +25,26 @@
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +58,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/tcp/tcp.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_test.h"
+#include "services/texts/language_file.h"
+#include "services/texts/text_table.h"
 #include "services/utils/registry_helpers.h"
 #include "tests/link/loopback_sockets.h"
 
@@ -49,6 +67,14 @@ namespace {
 
 constexpr int kComPort = 7;
 constexpr int kCycles = 1000;
+constexpr int kSurviveCycles = 10000;
+constexpr double kCyclesBoundSeconds = 240.0;
+constexpr int kDescriptorLimit = 64;
+constexpr int kHeldClients = 100;
+constexpr double kLimitSeconds = 10.0;
+// Long enough for the held clients to come in one after the other, even at one popup pass
+// each.
+constexpr double kLimitSettleSeconds = 12.0;
 constexpr int kGoodRequests = 6;
 constexpr double kAnswerCapSeconds = 30.0;
 constexpr double kTalkSeconds = 25.0;
@@ -66,6 +92,7 @@ double Seconds(clockid_t clock) {
 }
 double Wall() { return Seconds(CLOCK_MONOTONIC); }
 double ThreadCpu() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpu() { return Seconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 using loopback::Connect;
 using loopback::FreePort;
@@ -128,16 +155,172 @@ class PtyMeter {
   std::thread thread_;
 };
 
-void MeasureDescriptors(int port) {
-  const int before = OpenDescriptors();
-  for (int i = 0; i < kCycles; ++i) {
-    const int fd = Connect(port);
-    if (fd >= 0) close(fd);
-    Pump(0.002);
+// The stack the process's main (user-interface) thread has grown to, in kB.
+long StackKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmStk:", 0) == 0) return std::atol(line.c_str() + 6);
   }
-  Pump(1.0);
-  std::printf("descriptors: %d open before, %d after %d connect/close cycles\n", before,
-              OpenDescriptors(), kCycles);
+  return -1;
+}
+
+// Ends the process when a measurement is not over within its bound: a user-interface thread
+// caught in nested popups would not come back to the next one.
+class Bound {
+ public:
+  Bound(const char *what, double seconds)
+      : thread_([this, what, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (ended_.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [this] { return over_; }))
+            return;
+          std::printf("%s: not over after %.0f s (%d descriptors open, stack %ld kB); run ended\n",
+                      what, seconds, OpenDescriptors(), StackKb());
+          std::fflush(stdout);
+          _exit(3);
+        }) {}
+  ~Bound() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      over_ = true;
+    }
+    ended_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool over_ = false;
+  std::thread thread_;
+};
+
+// An allowed client that connects and closes at once, again and again, from a thread of its
+// own (as a health check or a port scan would), while the user-interface thread serves.
+// What it sees is printed from this thread: the user-interface thread may not come back.
+class Cycler {
+ public:
+  Cycler(int port, int cycles, const char *label, bool progress)
+      : thread_([this, port, cycles, label, progress] { Run(port, cycles, label, progress); }) {}
+  ~Cycler() { thread_.join(); }
+  bool done() const { return done_; }
+
+ private:
+  void Run(int port, int cycles, const char *label, bool progress) {
+    const int before = OpenDescriptors();
+    const double start = Wall();
+    int refused = 0, peak = before;
+    for (int i = 1; i <= cycles; ++i) {
+      const int fd = Connect(port);
+      if (fd >= 0) {
+        close(fd);
+      } else {
+        ++refused;
+      }
+      if (i % 100 == 0) peak = std::max(peak, OpenDescriptors());
+      if (progress && i % 250 == 0) {
+        std::printf("%s: %d cycles, %.0f s, %d descriptors open, stack %ld kB\n", label, i,
+                    Wall() - start, OpenDescriptors(), StackKb());
+        std::fflush(stdout);
+      }
+    }
+    const double seconds = Wall() - start;
+    const int after = OpenDescriptors();
+    usleep(1000 * 1000);
+    const int second = OpenDescriptors();
+    std::printf(
+        "%s: %d connect/close cycles in %.1f s (%.0f a second), %d refused; descriptors %d "
+        "before, at most %d, %d after, %d 1 s later; stack %ld kB\n",
+        label, cycles, seconds, cycles / seconds, refused, before, peak, after, second, StackKb());
+    if (!progress) {
+      usleep(29 * 1000 * 1000);
+      std::printf("%s: %d descriptors 30 s after the last cycle\n", label, OpenDescriptors());
+    }
+    std::fflush(stdout);
+    done_ = true;
+  }
+
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+void MeasureCycles(int port, int cycles, const char *label, bool progress) {
+  // The listener queues 8 clients: one that connects without pause fills it at once and
+  // waits for its next try, so about 9 cycles a second.
+  Bound bound(label, std::max(kCyclesBoundSeconds, 60 + cycles * 0.2));
+  Cycler cycler(port, cycles, label, progress);
+  while (!cycler.done()) Pump(0.01);
+}
+
+// Runs the user-interface loop itself for a while, as the running program does between its
+// callbacks.
+void RunEventLoop(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A process of its own that opens clients one after the other and holds them: its
+// descriptors are not this process's. A connect the server does not take within 0.2 s is
+// left pending.
+pid_t HoldClients(int port, int clients, double seconds) {
+  static const char kScript[] =
+      "import resource, socket, sys, time\n"
+      "soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)\n"
+      "resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))\n"
+      "held = []\n"
+      "for _ in range(int(sys.argv[2])):\n"
+      "    s = socket.socket()\n"
+      "    s.settimeout(0.2)\n"
+      "    s.connect_ex(('127.0.0.1', int(sys.argv[1])))\n"
+      "    held.append(s)\n"
+      "time.sleep(float(sys.argv[3]))\n";
+  const std::string portText = std::to_string(port), count = std::to_string(clients),
+                    hold = std::to_string(seconds);
+  char python[] = "/usr/bin/python3", dash[] = "-c";
+  char *argv[] = {python,
+                  dash,
+                  const_cast<char *>(kScript),
+                  const_cast<char *>(portText.c_str()),
+                  const_cast<char *>(count.c_str()),
+                  const_cast<char *>(hold.c_str()),
+                  nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, python, nullptr, nullptr, argv, environ) != 0) return -1;
+  return pid;
+}
+
+long FileSize(const std::string &path);
+
+// Measured from a thread of its own: the user-interface thread may be caught in popups.
+void MeasureAtTheDescriptorLimit(int port, const std::string &log) {
+  Bound bound("limit", 120);
+  std::atomic<bool> done{false};
+  std::thread measure([&] {
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    const int open = OpenDescriptors();
+    rlimit low = saved;
+    low.rlim_cur = kDescriptorLimit;
+    setrlimit(RLIMIT_NOFILE, &low);
+    const pid_t holder = HoldClients(port, kHeldClients, kLimitSettleSeconds + kLimitSeconds + 2);
+    usleep(static_cast<useconds_t>(kLimitSettleSeconds * 1e6));  // the descriptors run out
+    const long logBefore = FileSize(log);
+    const double wall = Wall(), cpu = ProcessCpu();
+    usleep(static_cast<useconds_t>(kLimitSeconds * 1e6));
+    std::printf(
+        "limit: %d descriptors (%d open before), %d clients held: %.2f s of processor in "
+        "%.2f s; log grew %ld bytes\n",
+        kDescriptorLimit, open, kHeldClients, ProcessCpu() - cpu, Wall() - wall,
+        FileSize(log) - logBefore);
+    std::fflush(stdout);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    if (holder > 0) waitpid(holder, nullptr, 0);
+    done = true;
+  });
+  while (!done) RunEventLoop(0.1);
+  measure.join();
+  Pump(3.0);
 }
 
 struct AnswerTimes {
@@ -264,8 +447,20 @@ int main(int argc, char *argv[]) {
   const std::string work = "/tmp/zorvek1-bench-relay-" + std::to_string(getpid());
   mkdir(work.c_str(), 0700);
   SetSettingsFilePath(work + "/settings.json");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const int surviveCycles =
+      argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : kSurviveCycles;
   InitUserInterface(argc, argv);
-  UiTest_Enable(true);
+  // The program's own texts, from the language file beside the program (English); with
+  // "notexts" after the measurement's name, none, so that no popup shows.
+  StoreLanguageNumber(2);
+  const bool texts = !(argc > 2 && std::string(argv[2]) == "notexts");
+  etiqueta = texts ? Quorin_AsignarIdioma() : nullptr;
+  if (texts && !etiqueta) {
+    std::fprintf(stderr, "no text table: language.ini beside the program?\n");
+    return 1;
+  }
+  std::printf("texts: 274 \"%s\", 275 \"%s\"\n", Texto(274), Texto(275));
 
   PtyMeter meter;
   SetComPortDevice(kComPort, meter.device());
@@ -278,15 +473,20 @@ int main(int argc, char *argv[]) {
     return 1;
   }
 
-  MeasureDescriptors(port);
-  MeasureAnswers(port, false);
-  const long logBefore = FileSize(log);
-  MeasureAnswers(port, true);
-  std::printf("log: %ld bytes written during the flood\n", FileSize(log) - logBefore);
+  const bool all = mode.empty();
+  if (all || mode == "descriptors") MeasureCycles(port, kCycles, "descriptors", false);
+  if (mode == "survive") MeasureCycles(port, surviveCycles, "survive", true);
+  if (all || mode == "limit") MeasureAtTheDescriptorLimit(port, log);
+  if (all || mode == "answers") {
+    MeasureAnswers(port, false);
+    const long logBefore = FileSize(log);
+    MeasureAnswers(port, true);
+    std::printf("log: %ld bytes written during the flood\n", FileSize(log) - logBefore);
+  }
 
   Quorin_Servidor_TCPIP_desconectar(port);
   Quorin_Relay_Cerrar_Log();
-  MeasureDiscard();
+  if (all || mode == "discard") MeasureDiscard();
 
   std::filesystem::remove_all(work);
   return 0;

@@ -25,21 +25,14 @@ constexpr int kCountdownPasses = 51;
 struct Popup {
   int panel = 0;
   int button = 0;
+  int text = 0;
 };
 
-// The popup of both kinds: message at 18/20, the button centred under it, the panel as
-// wide as the message needs (at least 130) and centred on the screen.
-Popup BuildPopup(const char *title, const char *message, const char *caption, int *closed) {
-  Popup p;
-  *closed = 0;
-  mensaje_cerrado = 0;
-  p.panel = NewPanel(0, title, VAL_AUTO_CENTER, VAL_AUTO_CENTER, 95, 300);
-  if (p.panel < 0) return p;
-  p.button = NewCtrl(p.panel, CTRL_COMMAND_BUTTON, caption, 55, 87);
-  // A text message built with its text is sized to it.
-  int text = NewCtrl(p.panel, CTRL_TEXT_MSG, message ? message : "", 18, 20);
+// Fits the panel to its message: as wide as the message needs (at least 130), the button
+// centred under it, the panel centred on the screen.
+void FitToMessage(const Popup &p) {
   int width = 0;
-  GetCtrlAttribute(p.panel, text, ATTR_WIDTH, &width);
+  GetCtrlAttribute(p.panel, p.text, ATTR_WIDTH, &width);
   if (width < 90) width = 90;
   SetPanelAttribute(p.panel, ATTR_WIDTH, width + 40);
   SetCtrlAttribute(p.panel, p.button, ATTR_WIDTH, 75);
@@ -47,6 +40,23 @@ Popup BuildPopup(const char *title, const char *message, const char *caption, in
   SetCtrlAttribute(p.panel, p.button, ATTR_LEFT, static_cast<int>((width + 40) / 2 - 37.5));
   SetPanelAttribute(p.panel, ATTR_TOP, VAL_AUTO_CENTER);
   SetPanelAttribute(p.panel, ATTR_LEFT, VAL_AUTO_CENTER);
+}
+
+// A text message built with its text is sized to it.
+int NewMessage(int panel, const char *message) {
+  return NewCtrl(panel, CTRL_TEXT_MSG, message ? message : "", 18, 20);
+}
+
+// The popup of both kinds: message at 18/20, the button under it.
+Popup BuildPopup(const char *title, const char *message, const char *caption, int *closed) {
+  Popup p;
+  *closed = 0;
+  mensaje_cerrado = 0;
+  p.panel = NewPanel(0, title, VAL_AUTO_CENTER, VAL_AUTO_CENTER, 95, 300);
+  if (p.panel < 0) return p;
+  p.button = NewCtrl(p.panel, CTRL_COMMAND_BUTTON, caption, 55, 87);
+  p.text = NewMessage(p.panel, message);
+  FitToMessage(p);
   InstallCtrlCallback(p.panel, p.button, valida_error_COM, closed);
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   InstallPopup(p.panel);
@@ -58,20 +68,20 @@ void TakeDown(const Popup &p) {
   DiscardPanel(p.panel);
 }
 
-}  // namespace
-
-void Quorin_Visualiza_mensaje_de_error(const char *title, const char *message) {
-  ProcessSystemEvents();
-  bool linkFailure = IsLinkFailureMessage(message) != 0;
+// Logs the message when the switch asks for it; false when the filter keeps it off the
+// screen.
+bool LogAndFilter(const char *message) {
+  const bool linkFailure = IsLinkFailureMessage(message) != 0;
   if (QUORIN_Loggea_errores_comunicacion == 1 && linkFailure) AppendCommLog(message);
   if (QUORIN_Visualiza_errores_comunicacion == 0) {
     SetMouseCursor(VAL_DEFAULT_CURSOR);
-    if (linkFailure) return;
+    if (linkFailure) return false;
   }
+  return true;
+}
 
-  int closed = 0;
-  Popup popup = BuildPopup(title, message, "OK", &closed);
-  if (popup.panel < 0) return;
+// Shows the popup for its 2 s, or until the operator presses OK.
+void ShowForItsTime(const Popup &popup, const int &closed) {
   double start = Timer();
   for (;;) {
     ProcessSystemEvents();
@@ -79,6 +89,58 @@ void Quorin_Visualiza_mensaje_de_error(const char *title, const char *message) {
     Delay(kErrorWaitSlice);
   }
   if (!closed) TakeDown(popup);
+}
+
+// The one popup of ShowErrorWithoutNesting while it is up: the latest title and message,
+// and the popup once it is built.
+struct Unnested {
+  bool up = false;
+  std::string title, message;
+  Popup popup;
+  const int *closed = nullptr;
+};
+Unnested unnested;
+
+void Replace(const char *title, const char *message) {
+  unnested.title = title ? title : "";
+  unnested.message = message ? message : "";
+  const Popup &p = unnested.popup;
+  // Before it is built the popup takes the latest texts; once OK has closed it, the panel
+  // is gone and the wait ends at its next pass.
+  if (p.panel <= 0 || !unnested.closed || *unnested.closed) return;
+  SetPanelAttribute(p.panel, ATTR_TITLE, unnested.title.c_str());
+  DiscardCtrl(p.panel, p.text);
+  unnested.popup.text = NewMessage(p.panel, unnested.message.c_str());
+  FitToMessage(unnested.popup);
+}
+
+}  // namespace
+
+void Quorin_Visualiza_mensaje_de_error(const char *title, const char *message) {
+  ProcessSystemEvents();
+  if (!LogAndFilter(message)) return;
+  int closed = 0;
+  Popup popup = BuildPopup(title, message, "OK", &closed);
+  if (popup.panel < 0) return;
+  ShowForItsTime(popup, closed);
+}
+
+void ShowErrorWithoutNesting(const char *title, const char *message) {
+  if (!LogAndFilter(message)) return;
+  if (unnested.up) {
+    // Nothing here processes events: a burst of messages never nests calls.
+    Replace(title, message);
+    return;
+  }
+  unnested.up = true;
+  unnested.title = title ? title : "";
+  unnested.message = message ? message : "";
+  ProcessSystemEvents();
+  int closed = 0;
+  unnested.popup = BuildPopup(unnested.title.c_str(), unnested.message.c_str(), "OK", &closed);
+  unnested.closed = &closed;
+  if (unnested.popup.panel >= 0) ShowForItsTime(unnested.popup, closed);
+  unnested = Unnested{};
 }
 
 int valida_error_COM(int panel, int control, int event, void *callbackData, int eventData1,

@@ -11,6 +11,11 @@ extern int mensaje_cerrado;
 
 // Logs (when switched on) and shows the error for 2 s, or until the operator presses OK.
 void Quorin_Visualiza_mensaje_de_error(const char *title, const char *message);
+// As Quorin_Visualiza_mensaje_de_error, but popups of this call never nest: while one is up,
+// a new message replaces its title and text and the call returns at once, without
+// processing events. The popup still goes 2 s after it was shown, so however many messages
+// come, one caller waits and no more.
+void ShowErrorWithoutNesting(const char *title, const char *message);
 // The popups' OK button: removes the popup, discards its panel and marks it closed.
 int valida_error_COM(int panel, int control, int event, void *callbackData, int eventData1,
                      int eventData2);

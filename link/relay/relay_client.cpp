@@ -65,8 +65,9 @@ void TakeAnswer(unsigned int handle) {
     return;
   }
   rta_del_servidor[got] = '\0';
+  // The server's text as it came, escaped: a hostile server cannot begin a line of the log.
   RelayLog("CLIENTE %d. Recibidos %d bytes. Datos: %s Hora: %s\n", static_cast<int>(handle), got,
-           rta_del_servidor, Dame_la_Hora());
+           RelayLogEscaped(rta_del_servidor).c_str(), Dame_la_Hora());
   const bool failure = std::strncmp(rta_del_servidor, "000", 3) == 0 ||
                        !RelayAnswerWellFormed(rta_del_servidor, static_cast<std::size_t>(got));
   recibida_respuesta_de_servidor = failure ? 0 : 1;

@@ -1,11 +1,11 @@
 #include "link/relay/relay_server.h"
 
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "link/errors/error_popup.h"
 #include "link/multilink/multilink_engine.h"
+#include "link/relay/relay_bursts.h"
 #include "link/relay/relay_log.h"
 #include "link/relay/relay_settings.h"
 #include "link/relay/relay_text.h"
@@ -26,43 +26,29 @@ constexpr unsigned int kReadMs = 500;
 // waiting for it would hold every other client: it is dropped.
 constexpr unsigned int kAnswerWriteMs = 100;
 constexpr int kUnreadAnswerMax = 10 * 3 * kRelayMaxAnswerBytes;
-// Refusals of one client less than this apart are one burst: the first is logged, the rest
-// are counted, and the count is logged when the burst ends.
-constexpr double kBurstGapSeconds = 5.0;
 constexpr int kReplyBufferSize = 300;
 
 char receiveText[kRelayReadMax + 1];
 unsigned char replyBuffer[kReplyBufferSize];
 
-struct Burst {
-  double last = 0;
-  int unlogged = 0;
-};
-std::map<unsigned int, Burst> bursts;
-
-void EndBurst(unsigned int handle) {
-  auto it = bursts.find(handle);
-  if (it == bursts.end()) return;
-  if (it->second.unlogged > 0) {
-    RelayLog("SERVIDOR %d: %d peticiones rechazadas mas. Hora: %s\n", static_cast<int>(handle),
-             it->second.unlogged, Dame_la_Hora());
-  }
-  bursts.erase(it);
+void ReportRefusedRequests(const std::string &handle, int unlogged) {
+  RelayLog("SERVIDOR %s: %d peticiones rechazadas mas. Hora: %s\n", handle.c_str(), unlogged,
+           Dame_la_Hora());
 }
+
+void ReportRefusedClients(const std::string &address, int unlogged) {
+  RelayLog("SERVIDOR: %d conexiones mas rechazadas de %s. Hora: %s\n", unlogged, address.c_str(),
+           Dame_la_Hora());
+}
+
+// Requests refused on one connection, and connections of one address off the allow-list.
+RelayBursts requestBursts(ReportRefusedRequests);
+RelayBursts clientBursts(ReportRefusedClients);
+
+void EndBurst(unsigned int handle) { requestBursts.End(std::to_string(handle)); }
 
 // Whether this refusal is the first of a burst, and so is logged.
-bool OpensBurst(unsigned int handle) {
-  const double now = Timer();
-  auto it = bursts.find(handle);
-  if (it != bursts.end() && now - it->second.last < kBurstGapSeconds) {
-    it->second.last = now;
-    ++it->second.unlogged;
-    return false;
-  }
-  EndBurst(handle);
-  bursts[handle] = Burst{now, 0};
-  return true;
-}
+bool OpensBurst(unsigned int handle) { return requestBursts.Opens(std::to_string(handle)); }
 
 void Drop(unsigned int handle) {
   EndBurst(handle);
@@ -160,7 +146,18 @@ void Serve(unsigned int handle) {
   Answer(handle, convierte_mensaje_a_texto(replyBuffer, count), true);
 }
 
-void ShowRelayMessage(int text) { Quorin_Visualiza_mensaje_de_error("TCP/IP", Texto(text)); }
+// Clients may come and go faster than one popup shows: one popup is up at a time, and the
+// next message replaces its text.
+void ShowRelayMessage(int text) { ShowErrorWithoutNesting("TCP/IP", Texto(text)); }
+
+// Dropped before anything it sends is read.
+void RefuseClient(unsigned int handle, const char *address) {
+  if (clientBursts.Opens(address)) {
+    RelayLog("SERVIDOR %d: Cliente no permitido: %s Hora: %s\n", static_cast<int>(handle), address,
+             Dame_la_Hora());
+  }
+  DisconnectTCPClient(handle);
+}
 
 }  // namespace
 
@@ -180,7 +177,8 @@ int Quorin_Servidor_TCPIP_conectar(int tcpPort) {
 
 void Quorin_Servidor_TCPIP_desconectar(int tcpPort) {
   UnregisterTCPServer(static_cast<unsigned int>(tcpPort));
-  while (!bursts.empty()) EndBurst(bursts.begin()->first);
+  requestBursts.EndAll();
+  clientBursts.EndAll();
   RelayLog("SERVIDOR DESCONECTADO. Hora: %s\n", Dame_la_Hora());
 }
 
@@ -190,10 +188,7 @@ int Quorin_Servidor_TCPIP_recibir_de_cliente(unsigned int handle, int event, int
       char address[64] = "";
       GetTCPPeerAddr(handle, address, sizeof address);
       if (!RelayClientAllowed(address)) {
-        // Dropped before anything it sends is read.
-        RelayLog("SERVIDOR %d: Cliente no permitido: %s Hora: %s\n", static_cast<int>(handle),
-                 address, Dame_la_Hora());
-        DisconnectTCPClient(handle);
+        RefuseClient(handle, address);
         return 0;
       }
       ShowRelayMessage(274);
@@ -209,6 +204,10 @@ int Quorin_Servidor_TCPIP_recibir_de_cliente(unsigned int handle, int event, int
       return 0;
     case TCP_DATAREADY:
       Serve(handle);
+      return 0;
+    case TCP_ACCEPT_PAUSED:
+      RelayLog("SERVIDOR: No se pueden aceptar clientes: %s. Se reintenta en %.0f s. Hora: %s\n",
+               GetTCPErrorString(error), kTcpAcceptPauseSeconds, Dame_la_Hora());
       return 0;
     default:
       RelayLog("SERVIDOR %d: Recibido del CLIENTE. Error: %s Hora: %s\n", static_cast<int>(handle),

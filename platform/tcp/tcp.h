@@ -6,8 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// TCP_CONNECT reaches only a server's callback, for each client it accepts.
-enum TcpEvent : int { TCP_CONNECT = 1, TCP_DISCONNECT = 2, TCP_DATAREADY = 3 };
+// TCP_CONNECT reaches only a server's callback, for each client it accepts, and so does
+// TCP_ACCEPT_PAUSED, with handle 0, when a client could not be accepted for want of
+// descriptors: the server then accepts nothing for kTcpAcceptPauseSeconds.
+enum TcpEvent : int {
+  TCP_CONNECT = 1,
+  TCP_DISCONNECT = 2,
+  TCP_DATAREADY = 3,
+  TCP_ACCEPT_PAUSED = 4
+};
+inline constexpr double kTcpAcceptPauseSeconds = 1.0;
 
 // Negative results, apart from the exchange's own codes -1 to -5 so that a read error
 // passed through by the exchange stays recognisable; GetTCPErrorString gives each a

@@ -125,7 +125,11 @@ void TcpDropConnection(unsigned int handle) {
 int TcpDispatch(unsigned int handle) {
   Connection *c = Find(handle);
   if (!c) return TcpServerAcceptHandle(handle);
-  if (c->closeDelivered || c->inCallback || c->readingHeld) return 0;
+  if (c->closeDelivered || c->readingHeld) return 0;
+  if (c->inCallback) {
+    TcpWatchInCallback(handle, *c);
+    return 0;
+  }
   unsigned char probe;
   ssize_t n = recv(c->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
@@ -134,17 +138,9 @@ int TcpDispatch(unsigned int handle) {
     return 1;
   }
   if (!c->callback) return 0;
-  // The notifier stays quiet while the callback runs, so a callback that waits on events
-  // is never re-entered for the same bytes.
-  c->inCallback = true;
-  TcpEnableWatch(handle, false);
-  c->callback(handle, TCP_DATAREADY, 0, c->callbackData);
+  TcpRunCallback(handle, TCP_DATAREADY);
   c = Find(handle);
-  if (c) {
-    c->inCallback = false;
-    c->lastHeard = Timer();  // a long request does not count as silence
-    if (!c->closeDelivered && !c->readingHeld) TcpEnableWatch(handle, true);
-  }
+  if (c) c->lastHeard = Timer();  // a long request does not count as silence
   return 1;
 }
 
@@ -285,8 +281,12 @@ int ClientTCPHoldReading(unsigned int handle, int hold) {
   Connection *c = Find(handle);
   if (!c || c->serverPort != 0) return TCP_ERR_BAD_HANDLE;
   c->readingHeld = hold != 0;
-  // A callback that holds its own connection is resumed (or not) when it returns.
-  if (!c->closeDelivered && !c->inCallback) TcpEnableWatch(handle, !c->readingHeld);
+  // A hold is quiet at once, even inside the connection's own callback (whose notifier
+  // otherwise stays on); a callback that releases its own connection is resumed when it
+  // returns.
+  if (!c->closeDelivered && (c->readingHeld || !c->inCallback)) {
+    TcpEnableWatch(handle, !c->readingHeld);
+  }
   return TCP_OK;
 }
 

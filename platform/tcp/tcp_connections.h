@@ -17,7 +17,8 @@ struct TcpConnection {
   bool inCallback = false;
   // No events until its user resumes them (ClientTCPHoldReading).
   bool readingHeld = false;
-  double lastHeard = 0;  // program clock: accepted, last read, or last callback's end
+  int closeError = TCP_OK;  // of a close seen while a callback ran, delivered after it
+  double lastHeard = 0;     // program clock: accepted, last read, or last callback's end
 };
 
 std::map<unsigned int, TcpConnection> &TcpConnections();
@@ -30,12 +31,24 @@ void TcpDropConnection(unsigned int handle);
 // with error, and forgets an accepted client's handle after it.
 void TcpDeliverClose(unsigned int handle, TcpConnection &c, int error);
 
-// The server half: listeners that have a pending connection accept it (and run the
-// connect callback). TcpServerAcceptHandle returns 1 when handle names a listener that
-// accepted one; TcpServerAcceptPending polls every listener and returns the connects run.
+// Runs the connection's callback for one event. Meanwhile no other event of the connection
+// is delivered, but its close is still seen (TcpWatchInCallback): a callback that waits on
+// events, as a popup does, holds no socket its peer has closed. Such a close is delivered
+// when the callback returns.
+void TcpRunCallback(unsigned int handle, int event);
+// What the socket of a connection whose callback runs has to say: a close releases the
+// socket at once; bytes wait, unwatched, for the callback's end.
+void TcpWatchInCallback(unsigned int handle, TcpConnection &c);
+
+// The server half: listeners that have pending connections accept them, a bounded number
+// at a time (and run the connect callbacks). TcpServerAcceptHandle returns the connects run
+// when handle names a listener; TcpServerAcceptPending polls every listener and returns the
+// connects run.
 int TcpServerAcceptHandle(unsigned int handle);
 int TcpServerAcceptPending();
 // Adds the listeners' sockets to a poll set (for WaitForTCPEvents).
 void TcpServerAddListeners(std::map<int, short> &watch);
 // Closes the clients that have been idle past their server's idle time. Returns how many.
 int TcpServerCloseIdle();
+// Watches again the listeners whose pause after a failed accept is over.
+void TcpServerResumeListeners();

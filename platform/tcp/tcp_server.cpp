@@ -23,6 +23,7 @@ namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr int kBacklog = 8;
+constexpr int kAcceptsPerEvent = 16;
 
 struct Listener {
   int fd = -1;
@@ -30,6 +31,7 @@ struct Listener {
   tcpFuncPtr callback = nullptr;
   void *callbackData = nullptr;
   double idleSeconds = 0;  // 0: clients may stay silent for ever
+  double resumeAt = 0;     // program clock; while set, the listener is not watched
 };
 
 std::map<unsigned int, Listener> &Listeners() {
@@ -64,17 +66,36 @@ int ListenOn(const char *address, unsigned int port) {
   return fd;
 }
 
+bool OutOfDescriptors(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+// Without a descriptor for it, a pending client stays queued and keeps its listener
+// readable: tried again at once, it would spin a core. The listener rests for a while
+// instead, and its server hears of it once per rest.
+void Pause(Listener &listener) {
+  listener.resumeAt = Timer() + kTcpAcceptPauseSeconds;
+  TcpEnableWatch(listener.handle, false);
+  TcpStartServerChecks();
+  if (listener.callback) {
+    listener.callback(0, TCP_ACCEPT_PAUSED, TCP_ERR_NO_RESOURCES, listener.callbackData);
+  }
+}
+
 // Accepts one pending client of a listener and runs its connect callback. Returns 1 when
 // a client was accepted.
 int AcceptOne(unsigned int port) {
   auto it = Listeners().find(port);
-  if (it == Listeners().end()) return 0;
+  if (it == Listeners().end() || it->second.resumeAt > 0) return 0;
   const Listener listener = it->second;
   int fd;
   do {
     fd = accept4(listener.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    if (OutOfDescriptors(errno)) Pause(it->second);
+    return 0;
+  }
   int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   const unsigned int handle = TcpNewHandle();
@@ -85,18 +106,19 @@ int AcceptOne(unsigned int port) {
   c.serverPort = port;
   c.lastHeard = Timer();
   TcpWatchSocket(handle, fd);
-  if (c.callback) {
-    // No data-ready delivery for this client before its connect callback is done; the
-    // callback may also refuse the client and disconnect it.
-    c.inCallback = true;
-    TcpEnableWatch(handle, false);
-    listener.callback(handle, TCP_CONNECT, 0, listener.callbackData);
-    if (TcpConnection *still = TcpFindConnection(handle)) {
-      still->inCallback = false;
-      if (!still->closeDelivered) TcpEnableWatch(handle, true);
-    }
-  }
+  // No data-ready delivery for this client before its connect callback is done; the
+  // callback may also refuse the client and disconnect it.
+  TcpRunCallback(handle, TCP_CONNECT);
   return 1;
+}
+
+// Clients that came together are taken together, up to a bound: one per event would let a
+// burst of them pile up in the queue whenever the program's events run slowly (a popup's
+// wait), and leave later clients hanging in their connects.
+int AcceptPending(unsigned int port) {
+  int accepted = 0;
+  while (accepted < kAcceptsPerEvent && AcceptOne(port)) ++accepted;
+  return accepted;
 }
 
 TcpConnection *ServerConnection(unsigned int handle) {
@@ -108,28 +130,41 @@ TcpConnection *ServerConnection(unsigned int handle) {
 
 int TcpServerAcceptHandle(unsigned int handle) {
   for (auto &[port, listener] : Listeners()) {
-    if (listener.handle == handle) return AcceptOne(port);
+    if (listener.handle == handle) return AcceptPending(port);
   }
   return 0;
 }
 
 int TcpServerAcceptPending() {
+  TcpServerResumeListeners();
   std::vector<unsigned int> ports;
   std::vector<pollfd> watch;
   for (auto &[port, listener] : Listeners()) {
+    if (listener.resumeAt > 0) continue;
     ports.push_back(port);
     watch.push_back({listener.fd, POLLIN, 0});
   }
   if (watch.empty() || poll(watch.data(), watch.size(), 0) <= 0) return 0;
   int accepted = 0;
   for (std::size_t i = 0; i < watch.size(); ++i) {
-    if (watch[i].revents & POLLIN) accepted += AcceptOne(ports[i]);
+    if (watch[i].revents & POLLIN) accepted += AcceptPending(ports[i]);
   }
   return accepted;
 }
 
 void TcpServerAddListeners(std::map<int, short> &watch) {
-  for (auto &[port, listener] : Listeners()) watch[listener.fd] = POLLIN;
+  for (auto &[port, listener] : Listeners()) {
+    if (listener.resumeAt == 0) watch[listener.fd] = POLLIN;
+  }
+}
+
+void TcpServerResumeListeners() {
+  const double now = Timer();
+  for (auto &[port, listener] : Listeners()) {
+    if (listener.resumeAt == 0 || now < listener.resumeAt) continue;
+    listener.resumeAt = 0;
+    TcpEnableWatch(listener.handle, true);
+  }
 }
 
 int TcpServerCloseIdle() {
@@ -158,7 +193,7 @@ int SetTCPServerIdleTimeout(unsigned int port, double seconds) {
   auto it = Listeners().find(port);
   if (it == Listeners().end()) return TCP_ERR_BAD_HANDLE;
   it->second.idleSeconds = seconds > 0 ? seconds : 0;
-  if (seconds > 0) TcpStartIdleChecks();
+  if (seconds > 0) TcpStartServerChecks();
   return TCP_OK;
 }
 

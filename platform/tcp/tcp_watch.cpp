@@ -36,10 +36,13 @@ void TcpUnwatchSocket(unsigned int handle) {
   notifiers.erase(it);
 }
 
-void TcpStartIdleChecks() {
+void TcpStartServerChecks() {
   static QTimer *checks = nullptr;
   if (checks || !QCoreApplication::instance()) return;
   checks = new QTimer(QCoreApplication::instance());
-  QObject::connect(checks, &QTimer::timeout, checks, [] { TcpServerCloseIdle(); });
+  QObject::connect(checks, &QTimer::timeout, checks, [] {
+    TcpServerCloseIdle();
+    TcpServerResumeListeners();
+  });
   checks->start(1000);
 }

@@ -13,6 +13,7 @@ void TcpUnwatchSocket(unsigned int handle);
 // Delivers the pending event of one connection, if any. Returns 1 when a callback ran.
 int TcpDispatch(unsigned int handle);
 
-// Inside the user-interface loop, closes idle server clients once a second from now on
-// (no effect without a Qt application object).
-void TcpStartIdleChecks();
+// Inside the user-interface loop, closes idle server clients and watches again the
+// listeners whose pause is over, once a second from now on (no effect without a Qt
+// application object).
+void TcpStartServerChecks();

@@ -128,6 +128,71 @@ TEST_F(ErrorPopup, PanelFitsTheMessageWithTheButtonCentred) {
   EXPECT_EQ(popups.shown()[1].buttonLeft, static_cast<int>(wide / 2 - 37.5));
 }
 
+struct PopupSeen {
+  int panels = 0;
+  std::string title, text;
+  int width = 0, buttonLeft = 0;
+};
+
+PopupSeen LookAtActivePopup() {
+  PopupSeen seen;
+  seen.panels = CountLoadedPanels();
+  const int popup = GetActivePopup();
+  char text[512] = "";
+  GetPanelAttribute(popup, ATTR_TITLE, text, sizeof text);
+  seen.title = text;
+  GetPanelAttribute(popup, ATTR_WIDTH, &seen.width);
+  for (int control = 1; control < 16; ++control) {
+    int kind = 0;
+    if (!IsCtrlPresent(popup, control) ||
+        GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) != 0) {
+      continue;
+    }
+    if (kind == CTRL_TEXT_MSG && GetCtrlVal(popup, control, text, sizeof text) == 0)
+      seen.text = text;
+    if (kind == CTRL_COMMAND_BUTTON) GetCtrlAttribute(popup, control, ATTR_LEFT, &seen.buttonLeft);
+  }
+  return seen;
+}
+
+TEST_F(ErrorPopup, UnnestedPopupsReplaceTheTextOfTheOneShown) {
+  // Inside the first popup's wait, as other callbacks would: a wider message replaces its
+  // text, and one the filter keeps off the screen leaves it be; neither call waits.
+  constexpr char kWide[] =
+      "T21 a message much longer than the popup's default width of three hundred units";
+  const int panelsBefore = CountLoadedPanels();
+  double innerCost = -1;
+  PopupSeen inside;
+  UiTest_WhenWaiting([] {});
+  UiTest_WhenWaiting([&] {
+    const double before = Timer();
+    ShowErrorWithoutNesting("second", kWide);
+    ShowErrorWithoutNesting("third", "T24\n(:3)");
+    innerCost = Timer() - before;
+    inside = LookAtActivePopup();
+  });
+  double start = Timer();
+  ShowErrorWithoutNesting("first", "T21 first");
+  const double shown = Timer() - start;
+  EXPECT_EQ(innerCost, 0.0);
+  EXPECT_EQ(inside.panels, panelsBefore + 1) << "no second popup";
+  EXPECT_EQ(inside.title, "second");
+  EXPECT_EQ(inside.text, kWide);
+  EXPECT_GT(inside.width, 300);
+  EXPECT_EQ(inside.buttonLeft, static_cast<int>(inside.width / 2 - 37.5));
+  EXPECT_GE(shown, 2.0);
+  EXPECT_LT(shown, 2.5) << "the popup goes 2 s after it showed, whatever replaced its text";
+  EXPECT_EQ(CountLoadedPanels(), panelsBefore);
+
+  // Once it is gone, the next message shows a popup of its own for its 2 s.
+  PopupWatcher popups;
+  start = Timer();
+  ShowErrorWithoutNesting("fourth", "T21 fourth");
+  EXPECT_GE(Timer() - start, 2.0);
+  ASSERT_EQ(popups.shown().size(), 1u);
+  EXPECT_EQ(popups.shown()[0].text, "T21 fourth");
+}
+
 TEST_F(ErrorPopup, SelfClosingPopupCountsDown) {
   std::string label;
   // After the first 51 passes (about a second), the button shows the seconds left.

@@ -2,9 +2,11 @@
 // a pymodbus meter's pseudo-terminal; raw loopback clients for what a real client never
 // sends; the log the two sides write.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,16 +15,19 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "link/builders/request_builders.h"
 #include "link/errors/error_popup.h"
 #include "link/multilink/engine_commands.h"
 #include "link/multilink/multilink_engine.h"
+#include "link/relay/relay_bursts.h"
 #include "link/relay/relay_client.h"
 #include "link/relay/relay_log.h"
 #include "link/relay/relay_server.h"
@@ -33,6 +38,7 @@
 #include "platform/sync/sync.h"
 #include "platform/tcp/tcp.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
 #include "tests/link/loopback_sockets.h"
 #include "tests/support/peers_link_fixture.h"
@@ -99,6 +105,13 @@ class RawClient {
   }
   // Processes the program's events until an answer or the end of the connection arrives
   // (at most 5 s). closed tells which.
+  // Whether the server has closed the connection, without waiting and without taking any
+  // answer.
+  bool ClosedByServer() {
+    pollfd watch{fd_, POLLIN, 0};
+    char byte;
+    return poll(&watch, 1, 0) > 0 && recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
   std::string Await(bool *closed = nullptr) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -268,6 +281,24 @@ TEST_F(Relay, ClientsOffTheAllowListAreDroppedUnread) {
   EXPECT_EQ(log.find("Recibidos:"), std::string::npos) << log;
 }
 
+TEST_F(Relay, RefusedClientsAreLoggedOncePerBurstWithACount) {
+  Quorin_GEN_Escribir_char_REG("Relay", "AllowedClients", "10.1.2.3");
+  auto refuse = [this] {
+    RawClient client(serverPort_);
+    bool closed = false;
+    client.Await(&closed);
+    EXPECT_TRUE(closed);
+  };
+  for (int i = 0; i < 5; ++i) refuse();
+  EXPECT_EQ(Occurrences(Log(), "Cliente no permitido"), 1u) << Log();
+  time_.clock().Advance(kRelayBurstGapSeconds + 1);
+  refuse();
+  const std::string log = Log();
+  EXPECT_EQ(Occurrences(log, "Cliente no permitido: 127.0.0.1"), 2u) << log;
+  EXPECT_EQ(Occurrences(log, "SERVIDOR: 4 conexiones mas rechazadas de 127.0.0.1. Hora: "), 1u)
+      << log;
+}
+
 TEST_F(Relay, FailedExchangeOnTheServerIsAFailureOnTheClient) {
   QUORIN_Loggea_errores_comunicacion = 1;
   Quorin_GEN_Escribir_char_REG("Relay", "AllowedPorts", "7 9");
@@ -326,10 +357,122 @@ TEST_F(Relay, ClientsThatComeAndGoLeaveNoDescriptorBehind) {
   EXPECT_EQ(loopback::OpenDescriptors(), open);
 }
 
+// Looks at every pass of the program's waits: how many popups are up at once (panels beyond
+// those loaded when it began), the text each popup showed last, and the descriptors the
+// server holds beyond those of `base`.
+class WaitSampler {
+ public:
+  // whenShown, if given, runs at the first pass that a popup is up.
+  explicit WaitSampler(int base, std::function<void()> whenShown = nullptr)
+      : state_(std::make_shared<State>()) {
+    state_->base = base;
+    state_->panels = CountLoadedPanels();
+    state_->whenShown = std::move(whenShown);
+    Queue(state_);
+  }
+  int maxPopups() const { return state_->maxPopups; }
+  int maxHeld() const { return state_->maxHeld; }
+  // At the last pass that the first popup was up.
+  int heldAtFirstPopupsEnd() const { return state_->heldAtFirstPopupsEnd; }
+  // The popups in the order they showed, each with the last text it showed.
+  const std::vector<std::pair<int, std::string>> &popups() const { return state_->popups; }
+
+ private:
+  struct State {
+    int base = 0, panels = 0, maxPopups = 0, maxHeld = 0, heldAtFirstPopupsEnd = -1;
+    std::vector<std::pair<int, std::string>> popups;
+    std::function<void()> whenShown;
+    void Look() {
+      if (whenShown && GetActivePopup() != 0) {
+        std::exchange(whenShown, nullptr)();
+        base = loopback::OpenDescriptors();
+      }
+      const int held = loopback::OpenDescriptors() - base;
+      maxHeld = std::max(maxHeld, held);
+      maxPopups = std::max(maxPopups, CountLoadedPanels() - panels);
+      const int popup = GetActivePopup();
+      if (popup == 0) return;
+      if (popups.empty() || popups.back().first != popup) popups.emplace_back(popup, "");
+      if (popups.size() == 1) heldAtFirstPopupsEnd = held;
+      for (int control = 1; control < 32; ++control) {
+        int kind = 0;
+        char text[256] = "";
+        if (IsCtrlPresent(popup, control) &&
+            GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) == 0 && kind == CTRL_TEXT_MSG &&
+            GetCtrlVal(popup, control, text, sizeof text) == 0) {
+          popups.back().second = text;
+        }
+      }
+    }
+  };
+  static void Queue(std::weak_ptr<State> weak) {
+    UiTest_WhenWaiting([weak] {
+      if (auto state = weak.lock()) {
+        state->Look();
+        Queue(weak);
+      }
+    });
+  }
+  std::shared_ptr<State> state_;
+};
+
+TEST_F(Relay, ABurstOfClientsShowsOnePopupAndHoldsNoSocketTheyClosed) {
+  // Clients that connect and close before the server looks, as a health check or a scan
+  // does: as many as the listener queues.
+  constexpr int kClients = 8;
+  for (int i = 0; i < kClients; ++i) {
+    const int fd = loopback::Connect(serverPort_);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  WaitSampler sampler(loopback::OpenDescriptors());
+  ASSERT_TRUE(PumpUntil([&] { return !sampler.popups().empty() && GetActivePopup() == 0; }));
+  for (int pass = 0; pass < 20; ++pass) ProcessSystemEvents();
+  EXPECT_EQ(sampler.maxPopups(), 1) << "popups do not nest";
+  // The first popup shows while the others come and go; the close of the client whose
+  // connect it shows is told once that connect is done.
+  EXPECT_LE(sampler.popups().size(), 2u);
+  EXPECT_LE(sampler.maxHeld(), 2);
+  EXPECT_EQ(sampler.heldAtFirstPopupsEnd(), 0)
+      << "the socket of the client whose connect shows the popup went with its close";
+}
+
+TEST_F(Relay, ClientsThatComeAndGoWhileAPopupShowsReplaceItsText) {
+  RawClient first(serverPort_);
+  const int port = serverPort_;
+  WaitSampler sampler(0, [port] {
+    for (int i = 0; i < 8; ++i) close(loopback::Connect(port));
+  });
+  ASSERT_TRUE(PumpUntil([&] { return !sampler.popups().empty() && GetActivePopup() == 0; }));
+  for (int pass = 0; pass < 20; ++pass) ProcessSystemEvents();
+  ASSERT_EQ(sampler.popups().size(), 1u) << "all of them came and went while the first showed";
+  EXPECT_EQ(sampler.popups()[0].second, "T275") << "the latest message replaces the text shown";
+  EXPECT_EQ(sampler.maxPopups(), 1);
+  EXPECT_EQ(sampler.heldAtFirstPopupsEnd(), 0);
+}
+
+TEST_F(Relay, AClientsComingAndGoingShowTheirTextsForTwoSecondsEach) {
+  PopupWatcher popups;
+  const double start = Timer();
+  auto client = std::make_unique<RawClient>(serverPort_);
+  ASSERT_TRUE(PumpUntil([&] { return popups.shown().size() == 1 && GetActivePopup() == 0; }));
+  const double connected = Timer();
+  client.reset();
+  ASSERT_TRUE(PumpUntil([&] { return popups.shown().size() == 2 && GetActivePopup() == 0; }));
+  EXPECT_GE(connected - start, 2.0);
+  EXPECT_GE(Timer() - connected, 2.0);
+  EXPECT_EQ(popups.shown()[0].text, "T274");
+  EXPECT_EQ(popups.shown()[1].text, "T275");
+  EXPECT_EQ(popups.shown()[1].title, "TCP/IP");
+}
+
 TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
   Quorin_Servidor_TCPIP_desconectar(serverPort_);
   Quorin_GEN_Escribir_int_REG("Relay", "IdleSeconds", 30);
   ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(serverPort_), 0);
+  // The clients come long after the clock began, so that a client's idle time counted from
+  // anything but its connect would close it at once.
+  time_.clock().Advance(100000);
   const std::string refused = "008-19200-00000000000000000000-006-017004050228000001";
   RawClient silent(serverPort_), talking(serverPort_);
   talking.Send(refused);
@@ -337,6 +480,8 @@ TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
   time_.clock().Advance(20);
   talking.Send(refused);
   ASSERT_EQ(talking.Await(), kRelayFailureAnswer);
+  ProcessTCPEvents();
+  EXPECT_FALSE(silent.ClosedByServer()) << "silent for about 20 s since its connect: it stays";
   time_.clock().Advance(15);  // silent for more than 30 s now, talking for 15 s
   ProcessTCPEvents();
   bool closed = false;
@@ -345,6 +490,42 @@ TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
   talking.Send(refused);
   EXPECT_EQ(talking.Await(), kRelayFailureAnswer) << "a client that talks stays";
   EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
+}
+
+// Lowers the process's descriptor limit to what it holds now, so that no descriptor more
+// can be made while this lives.
+class NoMoreDescriptors {
+ public:
+  NoMoreDescriptors() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    const int next = open("/dev/null", O_RDONLY);  // the number the next descriptor gets
+    close(next);
+    rlimit low = saved_;
+    low.rlim_cur = static_cast<rlim_t>(next);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~NoMoreDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(Relay, WithoutDescriptorsTheServerRestsAndThenServesAgain) {
+  RawClient client(serverPort_);  // waits in the listener's queue
+  ASSERT_TRUE(client.connected());
+  {
+    NoMoreDescriptors limit;
+    for (int pass = 0; pass < 50; ++pass) {
+      ProcessSystemEvents();
+      ProcessTCPEvents();
+    }
+    EXPECT_EQ(WaitForTCPEvents(0.01), 0) << "a resting listener is not watched";
+  }
+  EXPECT_EQ(Occurrences(Log(), "No se pueden aceptar clientes"), 1u) << Log();
+  time_.clock().Advance(kTcpAcceptPauseSeconds);
+  ProcessTCPEvents();
+  client.Send("008-19200-00000000000000000000-006-017004050228000001");
+  EXPECT_EQ(client.Await(), kRelayFailureAnswer) << "served once the rest is over";
 }
 
 // A client that sends text without pause, either reading what it is answered or never
@@ -416,6 +597,24 @@ TEST_F(Relay, FloodingClientsLeaveTheOthersServedAndTheLogShort) {
   EXPECT_GE(Occurrences(log, "Peticion rechazada"), 1u);
   EXPECT_EQ(Occurrences(log, "no toma sus respuestas"), 1u);
   EXPECT_NE(log.find("peticiones rechazadas mas"), std::string::npos);
+}
+
+TEST_F(Relay, AClientThatNeverReadsIsDroppedByTheUnreadAnswerBound) {
+  // One request at a time, each taken by the server before the next goes, on a small
+  // window: the answers fill the window and then lie in the server's queue, which is far
+  // from full, so no answer write has to wait and only the bound can tell.
+  const int fd = loopback::Connect(serverPort_, 4096);
+  ASSERT_GE(fd, 0);
+  const std::string refused = "008-19200-00000000000000000000-006-017004050228000001";
+  int sent = 0;
+  bool dropped = false;
+  for (; sent < 20000 && !dropped; ++sent) {
+    if (send(fd, refused.c_str(), refused.size() + 1, MSG_NOSIGNAL) < 0) break;
+    for (int i = 0; i < 500 && ProcessTCPEvents() == 0; ++i) WaitForTCPEvents(0.01);
+    dropped = Log().find("no toma sus respuestas") != std::string::npos;
+  }
+  close(fd);
+  EXPECT_TRUE(dropped) << "still served after " << sent << " requests whose answers lie unread";
 }
 
 TEST_F(Relay, TheLogIsSetAsideAtTheSizeItsSettingNames) {
@@ -526,6 +725,19 @@ TEST_F(Relay, ClientTakesNoLateAnswerForItsNextRequest) {
   Quorin_GEN_Escribir_int_REG("Relay", "ClientWaitSeconds", 3600);
   ASSERT_EQ(Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0), 0);
   EXPECT_EQ(identity, 0x33);
+}
+
+TEST_F(Relay, ClientLogsTheServersAnswerEscaped) {
+  ScriptedServer server({{"017\r\nCLIENTE 99. Recibidos 3 bytes. Datos: 017\x01"}});
+  ASSERT_GT(Quorin_Cliente_TCPIP_conectar(server.port(), "127.0.0.1"), 0);
+  modo_cliente_remoto = 1;
+  char identity = 0;
+  Quorin_LeerIdentidad(kTestComPort, 1, &identity, 19200, telefono_, "", 0);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Datos: 017\\r\\nCLIENTE 99. Recibidos 3 bytes. Datos: 017\\x01 Hora: "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("\nCLIENTE 99"), std::string::npos) << log;
 }
 
 TEST_F(Relay, ClientWaitEndsWhenTheServerDropsTheConnection) {

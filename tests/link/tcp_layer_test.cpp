@@ -115,6 +115,61 @@ TEST_F(TcpLayer, StaleBytesAreDiscardedUpToTheirBound) {
   EXPECT_STREQ(GetTCPErrorString(TCP_ERR_FLOOD), "The peer keeps sending without pause");
 }
 
+// A server whose connect callback waits on the event loop, as a popup does, until the
+// accepted socket is gone (or for a bounded number of passes).
+struct WaitingServer {
+  int base = 0;  // the descriptors open while no accepted socket exists
+  bool released = false;
+  bool closeDuringConnect = false;
+  bool inConnect = false;
+  std::vector<int> seen;
+};
+WaitingServer waitingServer;
+
+int WaitInConnect(unsigned int, int event, int, void *) {
+  waitingServer.seen.push_back(event);
+  if (event == TCP_DISCONNECT) waitingServer.closeDuringConnect = waitingServer.inConnect;
+  if (event != TCP_CONNECT) return 0;
+  waitingServer.inConnect = true;
+  for (int i = 0; i < 200 && !waitingServer.released; ++i) {
+    ProcessSystemEvents();
+    waitingServer.released = loopback::OpenDescriptors() <= waitingServer.base;
+  }
+  waitingServer.inConnect = false;
+  return 0;
+}
+
+TEST(TcpServerCallbacks, ACloseIsSeenWhileTheConnectionsOwnCallbackWaits) {
+  waitingServer = WaitingServer{};
+  const int port = loopback::FreePort();
+  ASSERT_EQ(RegisterTCPServer(static_cast<unsigned>(port), WaitInConnect, nullptr), TCP_OK);
+  close(loopback::Connect(port));  // gone before the server looks
+  waitingServer.base = loopback::OpenDescriptors();
+  for (int i = 0; i < 500 && waitingServer.seen.size() < 2; ++i) ProcessSystemEvents();
+  EXPECT_TRUE(waitingServer.released) << "the socket went while the connect callback waited";
+  EXPECT_EQ(waitingServer.seen, (std::vector<int>{TCP_CONNECT, TCP_DISCONNECT}));
+  EXPECT_FALSE(waitingServer.closeDuringConnect) << "the close is told once the connect is done";
+  UnregisterTCPServer(static_cast<unsigned>(port));
+}
+
+int connectsSeen = 0;
+int CountConnects(unsigned int, int event, int, void *) {
+  connectsSeen += event == TCP_CONNECT;
+  return 0;
+}
+
+TEST(TcpServerCallbacks, ClientsQueuedTogetherAreTakenTogether) {
+  connectsSeen = 0;
+  const int port = loopback::FreePort();
+  ASSERT_EQ(RegisterTCPServer(static_cast<unsigned>(port), CountConnects, nullptr), TCP_OK);
+  std::vector<int> clients;
+  for (int i = 0; i < 6; ++i) clients.push_back(loopback::Connect(port));
+  EXPECT_EQ(ProcessTCPEvents(), 6);
+  EXPECT_EQ(connectsSeen, 6) << "one event of the listener takes the whole queue";
+  for (int fd : clients) close(fd);
+  UnregisterTCPServer(static_cast<unsigned>(port));
+}
+
 TEST(TcpConnect, RefusedAndUnansweredConnectsEndWithinTheirTimeOut) {
   int port = 0;
   int closed = Listen(1, &port);
