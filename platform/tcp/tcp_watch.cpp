@@ -27,6 +27,11 @@ void TcpEnableWatch(unsigned int handle, bool on) {
   if (it != notifiers.end()) it->second->setEnabled(on);
 }
 
+bool TcpWatching(unsigned int handle) {
+  auto it = notifiers.find(handle);
+  return it != notifiers.end() && it->second->isEnabled();
+}
+
 void TcpUnwatchSocket(unsigned int handle) {
   auto it = notifiers.find(handle);
   if (it == notifiers.end()) return;

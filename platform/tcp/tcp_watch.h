@@ -7,6 +7,9 @@ void TcpWatchSocket(unsigned int handle, int fd);
 // Pauses or resumes the notifier of a connection (while its callback runs, and for good
 // once the peer has closed).
 void TcpEnableWatch(unsigned int handle, bool on);
+// Whether the notifier of a connection is on: a connection that must stay quiet (held,
+// or closed) never wakes the loop.
+bool TcpWatching(unsigned int handle);
 // Stops watching; safe from inside the notifier's own delivery.
 void TcpUnwatchSocket(unsigned int handle);
 

@@ -20,6 +20,7 @@
 #include "link/live/link_state.h"
 #include "link/live/modbus_exchange.h"
 #include "platform/tcp/tcp.h"
+#include "platform/tcp/tcp_watch.h"
 #include "tests/link/loopback_sockets.h"
 #include "tests/support/peers_link_fixture.h"
 
@@ -237,6 +238,7 @@ TEST_F(TcpStaleBytes, APeerThatFloodsAnIdleLinkIsHeldUntilTheNextExchange) {
   ClearLight();
   EXPECT_EQ(RunEventsUntilQuiet(), kIdleEventsMax);
   EXPECT_EQ(LightSequence(), "da");
+  EXPECT_FALSE(TcpWatching(TCP_handle)) << "the event loop's notifier would fire without end";
   for (int i = 0; i < 200; ++i) {
     WaitForTCPEvents(0.001);
     ASSERT_EQ(ProcessTCPEvents(), 0) << "held: no callback runs for it";
