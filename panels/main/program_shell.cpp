@@ -40,7 +40,11 @@ int ProgramMain(int argc, char *argv[]) {
   SetCtrlVal(panel_principal, PRINCIPAL_SWITCH, 0);
   ShowPortDevices(panel_principal, PRINCIPAL_PUERTO);
   etiqueta = Quorin_AsignarIdioma();
-  if (!etiqueta) return -1;
+  if (!etiqueta) {
+    // A start that ends here leaves nothing loaded behind it.
+    DiscardPanel(panel_principal);
+    return -1;
+  }
   Zorvek1_Poner_Etiquetas_PRINCIPAL(panel_principal, etiqueta);
   Quorin_GEN_Presenta_iconos_comunicaciones();
   DisplayPanel(panel_principal);

@@ -56,8 +56,11 @@ int AceptarIdioma(int panel, int /*control*/, int event, void *, int, int) {
   return 0;
 }
 
-int Salir_de_Instalacion(int, int, int event, void *, int, int) {
-  if (event == EVENT_COMMIT) QuitUserInterface(-1);
+int Salir_de_Instalacion(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  // The program ends after a quit here; the dialog goes first, as after OK.
+  DiscardPanel(panel);
+  QuitUserInterface(-1);
   return 0;
 }
 

@@ -69,7 +69,7 @@ TEST_P(StartFailures, EndWithMinusOneAndTheMainPanelNeverShows) {
   } else {
     EXPECT_TRUE(UiTest_Popups().empty());
   }
-  EXPECT_GE(CountLoadedPanels(), before);
+  EXPECT_EQ(CountLoadedPanels(), before) << "a failed start leaves no panel loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(
