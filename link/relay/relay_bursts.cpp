@@ -27,9 +27,11 @@ bool RelayBursts::Opens(const std::string &source) {
 void RelayBursts::End(const std::string &source) {
   auto it = bursts_.find(source);
   if (it == bursts_.end()) return;
+  // source may be the key being erased (EndAll, the oldest of a full table).
+  const std::string name = it->first;
   const int unlogged = it->second.unlogged;
   bursts_.erase(it);
-  if (unlogged > 0) report_(source, unlogged);
+  if (unlogged > 0) report_(name, unlogged);
 }
 
 void RelayBursts::EndAll() {

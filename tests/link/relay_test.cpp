@@ -511,6 +511,11 @@ class NoMoreDescriptors {
 };
 
 TEST_F(Relay, WithoutDescriptorsTheServerRestsAndThenServesAgain) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks open descriptors (a pipe to probe memory), so they fail
+  // where the server is meant to find none.
+  GTEST_SKIP() << "needs a build without the sanitizers";
+#endif
   RawClient client(serverPort_);  // waits in the listener's queue
   ASSERT_TRUE(client.connected());
   {
