@@ -136,11 +136,15 @@ bool ValidArguments(int root, const char *key, const char *value) {
 enum class EntryType { kText, kNumber, kDamaged };
 
 // What a value entry holds, judged by the whole entry as the store writes it: a text is a
-// JSON string, a number an integer of 32 bits.
+// JSON string without a NUL, a number an integer of 32 bits. Texts are handed out as C
+// texts, which end at their first NUL: one with a NUL in it would read as a shorter text
+// than the one stored (a NUL before a password hash as no password at all), and the store
+// never writes one.
 EntryType TypeOf(const QJsonObject &entry) {
   const QJsonValue type = entry.value("type");
   const QJsonValue stored = entry.value("value");
-  if (type == "string" && stored.isString()) return EntryType::kText;
+  if (type == "string" && stored.isString())
+    return stored.toString().contains(QChar(u'\0')) ? EntryType::kDamaged : EntryType::kText;
   if (type == "number" && stored.isDouble()) {
     const double number = stored.toDouble();
     if (number >= 0 && number <= 4294967295.0 &&

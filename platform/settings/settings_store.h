@@ -18,14 +18,16 @@ enum RegError : int {
   REG_ERR_FILE = -5,
   REG_ERR_BAD_ARGUMENT = -6,
   // The key or the value is there but in no form this store writes (a key that is no
-  // object, a value without its type or with a value of another kind): an edit or a fault.
+  // object, a value without its type or with a value of another kind, a text with a NUL
+  // in it): an edit or a fault.
   REG_ERR_DAMAGED = -7,
 };
 
 // Reads a text value into buf (at most bufSize bytes with the NUL). A text that does not
 // fit leaves buf empty and returns REG_ERR_BUFFER_TOO_SMALL. realSize, when given, gets
-// the stored text's length plus one. A value of the other type gives REG_ERR_WRONG_TYPE;
-// only a key or value that is not there gives REG_ERR_NO_KEY or REG_ERR_NO_VALUE.
+// the stored text's length plus one. A value of the other type gives REG_ERR_WRONG_TYPE,
+// a text with a NUL in it REG_ERR_DAMAGED, never the shorter text before the NUL; only a
+// key or value that is not there gives REG_ERR_NO_KEY or REG_ERR_NO_VALUE.
 int WT_RegReadString(int root, const char *key, const char *value, char *buf, std::size_t bufSize,
                      std::size_t *realSize);
 int WT_RegWriteString(int root, const char *key, const char *value, const char *text);

@@ -307,7 +307,7 @@ namespace {
 // fault): it reads as damaged, never as missing or as a value, and the file is kept.
 struct Stored {
   const char *name;
-  const char *key;  // the JSON of key SOFTWARE\Zorvek1, whose value "V" is read
+  std::string key;  // the JSON of key SOFTWARE\Zorvek1, whose value "V" is read
   int asText;
   int asNumber;
 };
@@ -367,6 +367,17 @@ INSTANTIATE_TEST_SUITE_P(
         Stored{"number_past_32_bits", R"({"V": {"type": "number", "value": 4294967296}})", kDamaged,
                kDamaged},
         Stored{"number_a_fraction", R"({"V": {"type": "number", "value": 1.5}})", kDamaged,
+               kDamaged},
+        // A C text ends at its first NUL: read as one, the text would be shorter than stored.
+        Stored{"text_a_nul", R"({"V": {"type": "string", "value": "\u0000"}})", kDamaged, kDamaged},
+        Stored{"text_nul_first", R"({"V": {"type": "string", "value": "\u0000x7"}})", kDamaged,
+               kDamaged},
+        Stored{"text_nul_inside", R"({"V": {"type": "string", "value": "x\u00007"}})", kDamaged,
+               kDamaged},
+        Stored{"text_nul_last", R"({"V": {"type": "string", "value": "x7\u0000"}})", kDamaged,
+               kDamaged},
+        Stored{"text_nul_byte",
+               std::string(R"({"V": {"type": "string", "value": "x)") + '\0' + R"(7"}})", kDamaged,
                kDamaged}),
     [](const auto &param) { return std::string(param.param.name); });
 
