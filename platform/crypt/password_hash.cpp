@@ -25,21 +25,6 @@ bool SameText(const char *a, const char *b) {
 
 bool Failed(const char *hash) { return hash == nullptr || hash[0] == '*'; }
 
-// The setting this library writes for every new hash: "$y$", then the yescrypt parameters
-// (flavour, log2 N, r), then "$" and the salt.
-std::string_view OwnSetting(char (&salt)[CRYPT_GENSALT_OUTPUT_SIZE]) {
-  if (!crypt_gensalt_rn(kYescryptPrefix.data(), 0, nullptr, 0, salt, sizeof salt)) return {};
-  return salt;
-}
-
-// The parameter text between "$y$" and the salt's "$".
-std::string_view Parameters(std::string_view hash) {
-  if (hash.substr(0, kYescryptPrefix.size()) != kYescryptPrefix) return {};
-  hash.remove_prefix(kYescryptPrefix.size());
-  const std::size_t end = hash.find('$');
-  return end == std::string_view::npos ? std::string_view{} : hash.substr(0, end);
-}
-
 int Digit64(char c) {
   static constexpr std::string_view kDigits =
       "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -47,25 +32,54 @@ int Digit64(char c) {
   return at == std::string_view::npos ? 64 : static_cast<int>(at);
 }
 
-// A stored hash costs no more time and memory than the hashes written here: the same
-// flavour, N and r no larger, and none of the further parameters (p, t, g, ROM) that only
-// add work. Anything else would let an edited value hold the interface for seconds and
-// take gigabytes at every check.
-bool AffordableCost(std::string_view stored) {
-  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-  const std::string_view own = Parameters(OwnSetting(salt));
-  const std::string_view theirs = Parameters(stored);
-  // Each of the three is one base-64 digit below 47 (longer values take more digits).
-  if (own.size() != 3 || theirs.size() != 3 || theirs[0] != own[0]) return false;
-  for (std::size_t i = 1; i < 3; ++i)
-    if (Digit64(theirs[i]) >= 47 || Digit64(theirs[i]) > Digit64(own[i])) return false;
-  return true;
+// What every hash written here looks like: "$y$", the yescrypt parameters (flavour, log2 N
+// and r, one base-64 digit each), "$", the salt's digits, "$", the hash's digits. Taken
+// from a setting libcrypt makes, so it follows the library's own defaults.
+constexpr std::size_t kSaltAt = kYescryptPrefix.size() + 4;  // past the parameters' "$"
+
+struct OwnForm {
+  char flavour = 0;
+  int nDigit = -1, rDigit = -1;
+  std::size_t saltDigits = 0;  // 0 when libcrypt made no setting of this form
+};
+
+OwnForm Own() {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn(kYescryptPrefix.data(), 0, nullptr, 0, setting, sizeof setting)) return {};
+  const std::string_view own(setting);
+  if (own.size() <= kSaltAt || !own.starts_with(kYescryptPrefix) || own[kSaltAt - 1] != '$')
+    return {};
+  return {own[3], Digit64(own[4]), Digit64(own[5]), own.size() - kSaltAt};
 }
 
-bool Base64Digits(std::string_view text) {
-  for (char c : text)
+// The parameters cost no more time and memory than those written here: the same flavour,
+// N and r no larger, each one digit (longer values take more digits, as do the further
+// parameters p, t, g and a ROM, which only add work). Anything else would let an edited
+// value hold the interface for seconds and take gigabytes at every check. yescrypt's
+// flavours written here take no N below 4 (digit '/'), and libcrypt refuses such a hash.
+bool AffordableCost(std::string_view parameters, const OwnForm &own) {
+  constexpr int kLeastNDigit = 1;
+  const int n = Digit64(parameters[1]), r = Digit64(parameters[2]);
+  return parameters[0] == own.flavour && n >= kLeastNDigit && n <= own.nDigit && r <= own.rDigit;
+}
+
+// Base-64 digits of whole bytes, little end first, as libcrypt encodes salts and hashes:
+// a last group of 2 or 3 digits carries 8 or 16 bits, and the bits of its last digit
+// beyond them are 0 (libcrypt refuses a salt where they are not, and never writes a hash
+// with them set).
+bool EncodedBytes(std::string_view digits) {
+  for (char c : digits)
     if (Digit64(c) == 64) return false;
-  return true;
+  switch (digits.size() % 4) {
+    case 0:
+      return true;
+    case 2:
+      return Digit64(digits.back()) < 4;
+    case 3:
+      return Digit64(digits.back()) < 16;
+    default:
+      return false;  // one digit carries no whole byte
+  }
 }
 
 // yescrypt's 256-bit hash in base-64 digits.
@@ -74,15 +88,15 @@ constexpr std::size_t kHashDigits = 43;
 }  // namespace
 
 bool StoredHashReadable(const char *stored) {
-  if (!stored || !AffordableCost(stored)) return false;
-  std::string_view rest(stored);
-  rest.remove_prefix(kYescryptPrefix.size());
-  rest.remove_prefix(rest.find('$') + 1);  // past the parameters
-  const std::size_t saltEnd = rest.find('$');
-  if (saltEnd == std::string_view::npos || saltEnd == 0) return false;
-  const std::string_view salt = rest.substr(0, saltEnd);
-  const std::string_view hash = rest.substr(saltEnd + 1);
-  return Base64Digits(salt) && hash.size() == kHashDigits && Base64Digits(hash);
+  if (!stored) return false;
+  const OwnForm own = Own();
+  const std::string_view text(stored);
+  const std::size_t hashAt = kSaltAt + own.saltDigits + 1;
+  if (own.saltDigits == 0 || text.size() != hashAt + kHashDigits ||
+      !text.starts_with(kYescryptPrefix) || text[kSaltAt - 1] != '$' || text[hashAt - 1] != '$')
+    return false;
+  return AffordableCost(text.substr(kYescryptPrefix.size(), 3), own) &&
+         EncodedBytes(text.substr(kSaltAt, own.saltDigits)) && EncodedBytes(text.substr(hashAt));
 }
 
 void WipeSecret(void *data, std::size_t size) {

@@ -16,8 +16,9 @@ enum PasswordHashResult : int {
 int HashPassword(const char *password, char *out, std::size_t size);
 // HASH_MATCH when `password` hashes to `stored` with the salt stored in it.
 int CheckPassword(const char *password, const char *stored);
-// Whether `stored` has the whole shape of a hash this library writes, at a cost no dearer
-// than its own: what CheckPassword takes, told without the cost of a check.
+// Whether `stored` has the whole shape of a hash this library writes, digit for digit (its
+// salt's length, only the bits of whole bytes in each last digit), at a cost no dearer than
+// its own: what CheckPassword takes, told without the cost of a check.
 bool StoredHashReadable(const char *stored);
 // Overwrites a secret so that no copy outlives its use.
 void WipeSecret(void *data, std::size_t size);

@@ -9,11 +9,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/crypt/password_hash.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
@@ -289,33 +292,45 @@ TEST_F(PasswordStore, AHashDearerThanTheStoresOwnIsRefused) {
 struct Entry {
   const char *name;
   bool damaged;
-  // The program's key as JSON text; "%HASH%" stands for a real hash of "right", "%LONG%"
-  // for 320 letters.
+  // The program's key as JSON text; "%HASH%" stands for a real hash of "right", "%HEAD%"
+  // and "%TAIL%" for its first and second half, "%LONG%" for 320 letters.
   const char *key;
 };
 
 void PrintTo(const Entry &e, std::ostream *os) { *os << e.name; }
 
-class PasswordEntry : public LostSettings, public ::testing::WithParamInterface<Entry> {
+// A settings file in which the program's key has been edited.
+class EditedEntry : public LostSettings {
  protected:
-  // Replaces the program's key in the settings file (through a rename, as a save does),
-  // or removes it when text is empty.
+  // Replaces the program's key in the settings file with the JSON `text` (through a
+  // rename, as a save does), or removes it when text is empty.
   void WriteKey(std::string text) {
     if (const auto at = text.find("%HASH%"); at != std::string::npos) text.replace(at, 6, hash_);
+    if (const auto at = text.find("%HEAD%"); at != std::string::npos)
+      text.replace(at, 6, hash_.substr(0, hash_.size() / 2));
+    if (const auto at = text.find("%TAIL%"); at != std::string::npos)
+      text.replace(at, 6, hash_.substr(hash_.size() / 2));
     if (const auto at = text.find("%LONG%"); at != std::string::npos)
       text.replace(at, 6, std::string(320, 'a'));  // past the 300 bytes the store reads
+    if (text.empty()) return ReplaceKey(QJsonValue(QJsonValue::Undefined));
+    const QJsonDocument key =
+        QJsonDocument::fromJson(QByteArray::fromStdString("{\"k\": " + text + "}"));
+    ASSERT_TRUE(key.isObject()) << text;
+    ReplaceKey(key.object().value("k"));
+  }
+  // Stores `bytes` as the text of `Main`, NULs and all.
+  void WriteMain(const std::string &bytes) {
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    ReplaceKey(QJsonObject{{"Main", QJsonObject{{"type", "string"}, {"value", text}}}});
+  }
+  void ReplaceKey(const QJsonValue &key) {
     QFile in(QString::fromStdString(settings_));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QJsonObject all = QJsonDocument::fromJson(in.readAll()).object();
     in.close();
     ASSERT_FALSE(all.isEmpty()) << "the other settings are kept";
     all.remove("HKLM\\SOFTWARE\\Zorvek1");
-    if (!text.empty()) {
-      const QJsonDocument key =
-          QJsonDocument::fromJson(QByteArray::fromStdString("{\"k\": " + text + "}"));
-      ASSERT_TRUE(key.isObject()) << text;
-      all["HKLM\\SOFTWARE\\Zorvek1"] = key.object().value("k");
-    }
+    if (!key.isUndefined()) all["HKLM\\SOFTWARE\\Zorvek1"] = key;
     const std::string edited = settings_ + ".edited";
     QFile out(QString::fromStdString(edited));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -325,6 +340,8 @@ class PasswordEntry : public LostSettings, public ::testing::WithParamInterface<
   }
   std::string hash_;
 };
+
+class PasswordEntry : public EditedEntry, public ::testing::WithParamInterface<Entry> {};
 
 TEST_P(PasswordEntry, OnlyAMissingEntryMeansNoPassword) {
   SetPassword("right");
@@ -374,7 +391,127 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{"cut_hash", true, R"({"Main": {"type": "string", "value": "$y$j9T$abc"}})"},
         Entry{"hash_with_blank", true, R"({"Main": {"type": "string", "value": " %HASH%"}})"},
         Entry{"hash_one_digit_more", true, R"({"Main": {"type": "string", "value": "%HASH%x"}})"},
-        Entry{"too_long", true, R"({"Main": {"type": "string", "value": "$y$j9T$%LONG%"}})"}),
+        Entry{"too_long", true, R"({"Main": {"type": "string", "value": "$y$j9T$%LONG%"}})"},
+        Entry{"nul_alone", true, R"({"Main": {"type": "string", "value": "\u0000"}})"},
+        Entry{"nul_then_hash", true, R"({"Main": {"type": "string", "value": "\u0000%HASH%"}})"},
+        Entry{"nul_in_hash", true,
+              R"({"Main": {"type": "string", "value": "%HEAD%\u0000%TAIL%"}})"},
+        Entry{"hash_then_nul", true, R"({"Main": {"type": "string", "value": "%HASH%\u0000"}})"}),
     [](const auto &param) { return std::string(param.param.name); });
+
+// What each place of a hash written here may hold, as libcrypt's yescrypt writes it: "$y$"
+// and the flavour as they are; log2 N from 2 (N 4, the least yescrypt takes) up to its own
+// and r up to its own, one digit each; "$"; a 16-byte salt in 22 digits; "$"; the 32-byte
+// hash in 43 digits. The last digit of each carries only the bits of whole bytes (2 of the
+// salt, 4 of the hash), so its other bits are 0.
+constexpr std::string_view kDigits64 =
+    "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t kSaltEnd = 7 + 22, kHashSize = kSaltEnd + 1 + 43;
+
+std::string AllowedAt(const std::string &hash, std::size_t at) {
+  if (at == 4) return std::string(kDigits64.substr(1, kDigits64.find(hash[4])));
+  if (at == 5) return std::string(kDigits64.substr(0, kDigits64.find(hash[5]) + 1));
+  if (at == kSaltEnd - 1) return "./01";
+  if (at == kHashSize - 1) return "./0123456789ABCD";
+  if ((at > 6 && at < kSaltEnd) || at > kSaltEnd) return std::string(kDigits64);
+  return std::string(1, hash[at]);
+}
+
+std::string Shown(const std::string &text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    shown += c >= 0x20 && c < 0x7f ? std::string(1, static_cast<char>(c)) : hex;
+  }
+  return shown;
+}
+
+// From a hash the store wrote, every byte at every place, every character left out and
+// every digit or "$" put in: only what the store could have written is taken for a hash.
+TEST_F(PasswordStore, AStoredHashHoldsOnlyWhatTheStoreWrites) {
+  SetPassword("right");
+  const std::string truth = Stored();
+  ASSERT_EQ(truth.size(), kHashSize) << truth;
+  ASSERT_EQ(truth.substr(0, 3), "$y$");
+  ASSERT_EQ(truth[6], '$');
+  ASSERT_EQ(truth[kSaltEnd], '$');
+  EXPECT_TRUE(StoredHashReadable(truth.c_str()));
+
+  std::vector<std::string> wrong;
+  int variants = 0;
+  auto expect = [&](const std::string &variant, bool taken) {
+    ++variants;
+    if (StoredHashReadable(variant.c_str()) != taken)
+      wrong.push_back((taken ? "refused: " : "taken: ") + Shown(variant));
+  };
+  for (std::size_t at = 0; at < truth.size(); ++at) {
+    const std::string allowed = AllowedAt(truth, at);
+    for (int byte = 0; byte < 256; ++byte) {  // a NUL cuts the text short
+      std::string variant = truth;
+      variant[at] = static_cast<char>(byte);
+      expect(variant, byte != 0 && allowed.find(static_cast<char>(byte)) != std::string::npos);
+    }
+  }
+  for (std::size_t at = 0; at <= truth.size(); ++at) {
+    if (at < truth.size()) expect(std::string(truth).erase(at, 1), false);
+    for (char c : std::string(kDigits64) + "$") expect(std::string(truth).insert(at, 1, c), false);
+  }
+  EXPECT_EQ(variants, 73 * 256 + 73 + 74 * 65);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << variants << ", first " << wrong.front();
+
+  // Every setting taken is one libcrypt can check: cheaper parameters, the salt's last digit.
+  for (std::size_t at : {std::size_t{3}, std::size_t{4}, std::size_t{5}, kSaltEnd - 1}) {
+    for (char c : AllowedAt(truth, at)) {
+      std::string variant = truth;
+      variant[at] = c;
+      crypt_data area{};
+      const char *hash = crypt_r("right", variant.c_str(), &area);
+      EXPECT_EQ(std::string(hash ? hash : "").substr(0, kSaltEnd), variant.substr(0, kSaltEnd))
+          << "libcrypt refuses a hash taken: " << variant;
+    }
+  }
+}
+
+// Through the settings file: a NUL alone, before a hash, after it, in place of or beside any
+// of its characters, or one character that cannot stand at its place: each entry fails every
+// check closed, with the message of lost settings, without asking for a password.
+TEST_F(EditedEntry, AnyFaultAnywhereInTheHashFailsClosed) {
+  SetPassword("right");
+  hash_ = Stored();
+  ASSERT_EQ(hash_.size(), kHashSize) << hash_;
+  std::vector<std::string> variants = {std::string(1, '\0')};
+  for (std::size_t at = 0; at <= hash_.size(); ++at)
+    variants.push_back(std::string(hash_).insert(at, 1, '\0'));
+  for (std::size_t at = 0; at < hash_.size(); ++at) {
+    std::string variant = hash_;
+    variant[at] = '\0';
+    variants.push_back(variant);
+    const std::string allowed = AllowedAt(hash_, at);
+    for (char c : std::string("2Ek$"))  // the nearest neighbours of what the place holds
+      if (allowed.find(c) == std::string::npos) {
+        variant[at] = c;
+        variants.push_back(variant);
+        break;
+      }
+  }
+  ASSERT_EQ(variants.size(), 1u + 74 + 2 * 73);
+  shownFields_ = 0;
+  std::vector<std::string> open;
+  for (const std::string &variant : variants) {
+    WriteMain(variant);
+    const int explained = Explained();
+    if (Quorin_GEN_Existe_Password() != 1 ||
+        Check(Quorin_GEN_Verificar_Password, {"right"}) != -1 || Explained() != explained + 1)
+      open.push_back(Shown(variant));
+  }
+  EXPECT_TRUE(open.empty()) << open.size() << " of " << variants.size() << ", first "
+                            << open.front();
+  EXPECT_EQ(Messages(), 0) << "not told that the password was wrong";
+  EXPECT_EQ(shownFields_, 0) << "no password dialog";
+
+  WriteMain(hash_);
+  EXPECT_EQ(Check(Quorin_GEN_Verificar_Password, {"right"}), 0);
+}
 
 }  // namespace
