@@ -42,8 +42,8 @@ void ReportRefusedClients(const std::string &address, int unlogged) {
 }
 
 // Requests refused on one connection, and connections of one address off the allow-list.
-RelayBursts requestBursts(ReportRefusedRequests);
-RelayBursts clientBursts(ReportRefusedClients);
+RelayBursts requestBursts(ReportRefusedRequests, "otros clientes");
+RelayBursts clientBursts(ReportRefusedClients, "otras direcciones");
 
 void EndBurst(unsigned int handle) { requestBursts.End(std::to_string(handle)); }
 

@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -297,6 +299,50 @@ TEST_F(Relay, RefusedClientsAreLoggedOncePerBurstWithACount) {
   EXPECT_EQ(Occurrences(log, "Cliente no permitido: 127.0.0.1"), 2u) << log;
   EXPECT_EQ(Occurrences(log, "SERVIDOR: 4 conexiones mas rechazadas de 127.0.0.1. Hora: "), 1u)
       << log;
+}
+
+// The i-th of many source addresses, 127.1.0.1 on.
+std::string Source(int i) {
+  const int n = i + 1;
+  return "127.1." + std::to_string(n / 256) + "." + std::to_string(n % 256);
+}
+
+TEST_F(Relay, RefusedClientsFromMoreSourcesThanTheTableHoldsKeepTheLogBounded) {
+  Quorin_GEN_Escribir_char_REG("Relay", "AllowedClients", "10.1.2.3");
+  // Every source comes back well within the gap, round after round.
+  constexpr int kSources = RelayBursts::kMaxSources + 1;
+  constexpr int kRounds = 4;
+  long firstRound = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < kSources; ++i) {
+      time_.clock().Advance(4.0 / kSources);
+      const int fd = loopback::ConnectFrom(serverPort_, Source(i).c_str());
+      ASSERT_GE(fd, 0) << Source(i);
+      char byte;
+      ASSERT_TRUE(PumpUntil([&] {
+        pollfd watch{fd, POLLIN, 0};
+        return poll(&watch, 1, 0) > 0 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+      })) << "refused and closed";
+      close(fd);
+    }
+    if (round == 0) firstRound = FileSize(logPath_);
+    EXPECT_EQ(FileSize(logPath_), firstRound) << "round " << round << ": nothing more is logged";
+  }
+  EXPECT_EQ(Occurrences(Log(), "Cliente no permitido: "), static_cast<std::size_t>(kSources));
+  // The next refusal after the gap ends the bursts with their counts: each source of the
+  // table its own, the one the table had no room for in the shared burst.
+  time_.clock().Advance(kRelayBurstGapSeconds + 1);
+  const int fd = loopback::ConnectFrom(serverPort_, "127.2.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return Log().find("127.2.0.1") != std::string::npos; }));
+  close(fd);
+  const std::string log = Log();
+  const std::string counted = std::to_string(kRounds - 1) + " conexiones mas rechazadas de ";
+  EXPECT_EQ(Occurrences(log, counted), static_cast<std::size_t>(kSources)) << log.substr(0, 600);
+  EXPECT_EQ(Occurrences(log, counted + Source(0) + "."), 1u);
+  EXPECT_EQ(Occurrences(log, counted + Source(kSources - 2) + "."), 1u);
+  EXPECT_EQ(Occurrences(log, counted + "otras direcciones."), 1u);
+  EXPECT_EQ(Occurrences(log, counted + Source(kSources - 1) + "."), 0u)
+      << "the source past the table counts in the shared burst";
 }
 
 TEST_F(Relay, FailedExchangeOnTheServerIsAFailureOnTheClient) {
@@ -782,6 +828,62 @@ TEST(RelayText, FieldsAndConversionsAtTheirPlaces) {
   EXPECT_EQ(bytes[1], 2);
   EXPECT_STREQ(convierte_mensaje_a_texto(request, 3), "017004000");
   EXPECT_STREQ(convierte_mensaje_a_texto(request, 0), "");
+}
+
+// The burst table alone, on the virtual clock: refusals from many sources, each source
+// back within the gap, round after round; what opened a burst and what the ends report.
+class BurstTable : public ::testing::Test {
+ protected:
+  BurstTable() { reports().clear(); }
+  static std::map<std::string, int> &reports() {
+    static std::map<std::string, int> counts;
+    return counts;
+  }
+  static void Report(const std::string &source, int unlogged) { reports()[source] += unlogged; }
+  // Rounds of one refusal per source, each round within the gap; returns the refusals that
+  // opened a burst after each round.
+  std::vector<int> Rounds(RelayBursts &bursts, int sources, int rounds, int first = 0) {
+    std::vector<int> opened;
+    int count = 0;
+    for (int round = 0; round < rounds; ++round) {
+      for (int i = first; i < first + sources; ++i) {
+        time_.clock().Advance(4.0 / sources);
+        if (bursts.Opens(Source(i))) ++count;
+      }
+      opened.push_back(count);
+    }
+    return opened;
+  }
+  VirtualTime time_;
+};
+
+TEST_F(BurstTable, ManySourcesOpenAtMostOneBurstBeyondTheTableAndKeepTheirCounts) {
+  constexpr int kCap = static_cast<int>(RelayBursts::kMaxSources);
+  constexpr int kRounds = 4;
+  for (int sources : {1, kCap - 1, kCap, kCap + 1, kCap + 2, 1000}) {
+    SCOPED_TRACE(sources);
+    reports().clear();
+    RelayBursts bursts(Report, "others");
+    const int inTable = std::min(sources, kCap);
+    const int bursting = inTable + (sources > kCap ? 1 : 0);
+    EXPECT_EQ(Rounds(bursts, sources, kRounds), std::vector<int>(kRounds, bursting))
+        << "one burst per source the table holds, one for all the rest, and no more";
+    // Over: the next refusal ends them all.
+    time_.clock().Advance(kRelayBurstGapSeconds + 1);
+    EXPECT_TRUE(bursts.Opens("fresh"));
+    ASSERT_EQ(reports().size(), static_cast<std::size_t>(bursting));
+    for (int i = 0; i < inTable; ++i) EXPECT_EQ(reports()[Source(i)], kRounds - 1) << Source(i);
+    if (sources > kCap) {
+      EXPECT_EQ(reports()["others"], (sources - kCap) * kRounds - 1);
+    }
+
+    // Room again: later sources get bursts of their own.
+    reports().clear();
+    EXPECT_EQ(Rounds(bursts, 10, 2, sources), (std::vector<int>{10, 10}));
+    bursts.EndAll();
+    EXPECT_EQ(reports().size(), 10u);
+    EXPECT_EQ(reports()[Source(sources)], 1);
+  }
 }
 
 TEST(ProcessLock, TakenOnceAtATime) {
