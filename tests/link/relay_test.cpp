@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 
 #include "link/builders/request_builders.h"
 #include "link/errors/error_popup.h"
+#include "link/modem/modem.h"
 #include "link/multilink/engine_commands.h"
 #include "link/multilink/multilink_engine.h"
 #include "link/relay/relay_bursts.h"
@@ -39,12 +41,15 @@
 #include "platform/settings/settings_store.h"
 #include "platform/sync/sync.h"
 #include "platform/tcp/tcp.h"
+#include "platform/tcp/tcp_connections.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
 #include "tests/link/loopback_sockets.h"
+#include "tests/support/fake_modem.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
+#include "tests/support/scripted_line.h"
 
 namespace {
 
@@ -57,8 +62,9 @@ constexpr char kRelayKey[] = "SOFTWARE\\Zorvek1\\Relay";
 class RelaySettingsKept {
  public:
   RelaySettingsKept() {
-    for (const char *name : {"AllowedPorts", "AllowedBauds", "AllowedClients", "BindAddress",
-                             "ClientWaitSeconds", "IdleSeconds", "LogMaxBytes"}) {
+    for (const char *name :
+         {"AllowedPorts", "AllowedBauds", "AllowedClients", "BindAddress", "ClientWaitSeconds",
+          "IdleSeconds", "LogMaxBytes", "AllowDialling", "AllowedNumbers"}) {
       Saved saved{name, Saved::kNone, "", 0};
       char text[kRegTextSize] = "";
       unsigned long number = 0;
@@ -538,6 +544,138 @@ TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
   EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
 }
 
+// Requests the server runs through a modem that takes longer to connect than a client may
+// stay silent: the server's own work on the meter side runs long (in virtual time), and
+// processes the program's events while it waits, as every dial does.
+class RelayDial : public Relay {
+ protected:
+  static constexpr int kModemPort = 41;
+  static constexpr double kDialSeconds = 45;
+  // Read input register 0x32E4 of meter 1, dialled on the modem's port.
+  static std::string Request() {
+    return std::string("041-09600-00000000000005551234-006-001004050228000001") + '\0';
+  }
+  void SetUp() override {
+    if (icono_modem_barra_tareas == 0) Quorin_GEN_Presenta_iconos_comunicaciones();
+    Relay::SetUp();
+    Quorin_GEN_Escribir_char_REG("Relay", "AllowedPorts", "41");
+    Quorin_GEN_Escribir_int_REG("Relay", "AllowDialling", 1);
+    Quorin_GEN_Escribir_char_REG("Relay", "AllowedNumbers", "5551234");
+    modem_conectado = 0;
+    modem_ultima_conexion = {"", 0, 0};
+    const ModemScript connect = {{kDialSeconds, "\r\nCONNECT 9600\r\n"}};
+    // The meter behind it answers every read with the value 0x0011.
+    modem_ =
+        std::make_unique<FakeModem>(kModemOk, std::vector<ModemScript>{connect},
+                                    [](const std::string &pending) -> std::optional<std::string> {
+                                      if (pending.size() < 8) return std::nullopt;
+                                      return WithCrc(Bytes({1, 4, 2, 0x00, 0x11}));
+                                    });
+    ASSERT_TRUE(modem_->Ok());
+    clock_ = std::make_unique<ModemClock>(*modem_, kModemPort);
+    SetClock(clock_.get());
+    ASSERT_EQ(SetComPortDevice(kModemPort, modem_->Device()), 0);
+  }
+  void TearDown() override {
+    Quorin_Colgar_Modem();
+    if (ComIsOpen(kModemPort)) CloseCom(kModemPort);
+    SetClock(&time_.clock());
+    SetComPortDevice(kModemPort, "");
+    modem_ultima_conexion = {"", 0, 0};
+    Relay::TearDown();
+    clock_.reset();
+    modem_.reset();
+  }
+  std::unique_ptr<FakeModem> modem_;
+  std::unique_ptr<ModemClock> clock_;
+};
+
+// The check for idle clients that the user-interface loop's timer runs once a second, run at
+// every wait of the program instead, since virtual seconds pass faster than real ones; it
+// notes the checks made while the dial was up and the time since `since` exceeded `seconds`.
+class IdleChecks {
+ public:
+  IdleChecks(double since, double seconds) : state_(std::make_shared<State>()) {
+    state_->since = since;
+    state_->seconds = seconds;
+    Queue(state_);
+  }
+  int lateChecksDuringTheDial() const { return state_->late; }
+
+ private:
+  struct State {
+    double since = 0, seconds = 0;
+    int late = 0;
+  };
+  static void Queue(std::weak_ptr<State> weak) {
+    UiTest_WhenWaiting([weak] {
+      auto state = weak.lock();
+      if (!state) return;
+      if (ModemDialPopupNow().panel > 0 && Timer() - state->since > state->seconds) ++state->late;
+      TcpServerCloseIdle();
+      Queue(weak);
+    });
+  }
+  std::shared_ptr<State> state_;
+};
+
+TEST_F(RelayDial, AClientIsNotIdleWhileItsRequestRunsButIsOnceSilentAfterItsAnswer) {
+  constexpr int kIdleSeconds = 30;
+  static_assert(kDialSeconds > kIdleSeconds);
+  Quorin_Servidor_TCPIP_desconectar(serverPort_);
+  Quorin_GEN_Escribir_int_REG("Relay", "IdleSeconds", kIdleSeconds);
+  ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(serverPort_), 0);
+  RawClient client(serverPort_);
+  const double sent = Timer();
+  IdleChecks checks(sent, kIdleSeconds);
+  client.Send(Request());
+  bool closed = false;
+  EXPECT_EQ(client.Await(&closed).substr(0, 15), "001004002000017");
+  ASSERT_FALSE(closed) << "closed as idle while the server dialled for it";
+  EXPECT_EQ(modem_->Dials().size(), 1u);
+  EXPECT_GE(Timer() - sent, kDialSeconds);
+  EXPECT_GT(checks.lateChecksDuringTheDial(), 0) << "idle checks ran past the idle time";
+
+  ProcessTCPEvents();
+  EXPECT_FALSE(client.ClosedByServer()) << "its silence begins with its answer";
+  clock_->Advance(kIdleSeconds - 5);
+  ProcessTCPEvents();
+  EXPECT_FALSE(client.ClosedByServer());
+  clock_->Advance(10);
+  ProcessTCPEvents();
+  EXPECT_TRUE(PumpUntil([&] { return client.ClosedByServer(); }))
+      << "silent for longer than the idle time since its answer";
+  EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
+}
+
+TEST_F(RelayDial, AClientThatClosesDuringItsRequestIsLoggedAndShownAsAClose) {
+  PopupWatcher popups;
+  const int fd = loopback::Connect(serverPort_);
+  ASSERT_GE(fd, 0);
+  const std::string request = Request();
+  ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(request.size()));
+  close(fd);
+  auto shown275 = [&] {
+    for (const ShownPopup &popup : popups.shown()) {
+      if (popup.text == "T275") return true;
+    }
+    return false;
+  };
+  const bool ended = PumpUntil([&] {
+    return Log().find("Se han enviado al CLIENTE") != std::string::npos && shown275() &&
+           GetActivePopup() == 0;
+  });
+  std::string texts;
+  for (const ShownPopup &popup : popups.shown()) texts += " " + popup.text;
+  ASSERT_TRUE(ended) << "popups shown:" << texts << "\n" << Log();
+  EXPECT_EQ(modem_->Dials().size(), 1u) << "the request ran, and the close came during it";
+  const std::string log = Log();
+  EXPECT_EQ(Occurrences(log, "no toma sus respuestas"), 0u) << log;
+  EXPECT_EQ(Occurrences(log, ": Cliente desconectado. Hora: "), 1u) << log;
+  EXPECT_NE(log.find("Se han enviado al CLIENTE -16 DATOS: "), std::string::npos) << log;
+}
+
 // Lowers the process's descriptor limit to what it holds now, so that no descriptor more
 // can be made while this lives.
 class NoMoreDescriptors {
@@ -679,7 +817,11 @@ TEST_F(Relay, TheLogIsSetAsideAtTheSizeItsSettingNames) {
   EXPECT_LE(FileSize(logPath_), 1500);
   EXPECT_GT(FileSize(logPath_ + ".1"), 750);
   EXPECT_LE(FileSize(logPath_ + ".1"), 1500);
-  EXPECT_NE(Log().find("017004050228000007 Hora: "), std::string::npos) << "the newest lines";
+  // The newest lines are kept, in the order they came, whichever file the last set-aside
+  // left them in.
+  const std::string kept = ReadFile(logPath_ + ".1") + Log();
+  ASSERT_NE(kept.find("017004050228000007 Hora: "), std::string::npos) << kept;
+  EXPECT_LT(kept.find("017004050228000006 Hora: "), kept.find("017004050228000007 Hora: "));
 }
 
 TEST_F(Relay, ReceivedTextIsLoggedWithItsControlCharactersEscaped) {
