@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -315,40 +316,54 @@ std::string Source(int i) {
 
 TEST_F(Relay, RefusedClientsFromMoreSourcesThanTheTableHoldsKeepTheLogBounded) {
   Quorin_GEN_Escribir_char_REG("Relay", "AllowedClients", "10.1.2.3");
-  // Every source comes back well within the gap, round after round.
-  constexpr int kSources = RelayBursts::kMaxSources + 1;
+  constexpr int kCap = static_cast<int>(RelayBursts::kMaxSources);
   constexpr int kRounds = 4;
-  long firstRound = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    for (int i = 0; i < kSources; ++i) {
-      time_.clock().Advance(4.0 / kSources);
-      const int fd = loopback::ConnectFrom(serverPort_, Source(i).c_str());
-      ASSERT_GE(fd, 0) << Source(i);
-      char byte;
-      ASSERT_TRUE(PumpUntil([&] {
-        pollfd watch{fd, POLLIN, 0};
-        return poll(&watch, 1, 0) > 0 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
-      })) << "refused and closed";
-      close(fd);
+  for (int sources : {kCap, kCap + 1, 1000}) {
+    SCOPED_TRACE(sources);
+    // A server and a log of its own for each case.
+    Quorin_Servidor_TCPIP_desconectar(serverPort_);
+    std::remove(logPath_.c_str());
+    ASSERT_EQ(Quorin_Relay_Abrir_Log(logPath_.c_str()), 0);
+    ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(serverPort_), 0);
+    // Every source comes back well within the gap, round after round.
+    long firstRound = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      for (int i = 0; i < sources; ++i) {
+        time_.clock().Advance(4.0 / sources);
+        const int fd = loopback::ConnectFrom(serverPort_, Source(i).c_str());
+        ASSERT_GE(fd, 0) << Source(i);
+        char byte;
+        ASSERT_TRUE(PumpUntil([&] {
+          pollfd watch{fd, POLLIN, 0};
+          return poll(&watch, 1, 0) > 0 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+        })) << "refused and closed";
+        close(fd);
+      }
+      if (round == 0) firstRound = FileSize(logPath_);
+      EXPECT_EQ(FileSize(logPath_), firstRound) << "round " << round << ": nothing more logged";
     }
-    if (round == 0) firstRound = FileSize(logPath_);
-    EXPECT_EQ(FileSize(logPath_), firstRound) << "round " << round << ": nothing more is logged";
+    const int inTable = std::min(sources, kCap);
+    EXPECT_EQ(Occurrences(Log(), "Cliente no permitido: "),
+              static_cast<std::size_t>(inTable + (sources > kCap ? 1 : 0)));
+    // The next refusal after the gap ends the bursts with their counts: each source of the
+    // table its own, those the table had no room for in the shared burst.
+    time_.clock().Advance(kRelayBurstGapSeconds + 1);
+    const int fd = loopback::ConnectFrom(serverPort_, "127.2.0.1");
+    ASSERT_TRUE(PumpUntil([&] { return Log().find("127.2.0.1") != std::string::npos; }));
+    close(fd);
+    const std::string log = Log();
+    const std::string counted = std::to_string(kRounds - 1) + " conexiones mas rechazadas de ";
+    EXPECT_EQ(Occurrences(log, counted + "127.1."), static_cast<std::size_t>(inTable))
+        << log.substr(0, 600);
+    EXPECT_EQ(Occurrences(log, counted + Source(0) + "."), 1u);
+    EXPECT_EQ(Occurrences(log, counted + Source(inTable - 1) + "."), 1u);
+    EXPECT_EQ(Occurrences(log, counted + Source(inTable) + "."), 0u)
+        << "a source past the table counts in the shared burst";
+    const std::string shared = std::to_string((sources - kCap) * kRounds - 1) +
+                               " conexiones mas rechazadas de otras direcciones.";
+    EXPECT_EQ(Occurrences(log, shared), sources > kCap ? 1u : 0u);
+    EXPECT_EQ(Occurrences(log, "otras direcciones"), sources > kCap ? 1u : 0u);
   }
-  EXPECT_EQ(Occurrences(Log(), "Cliente no permitido: "), static_cast<std::size_t>(kSources));
-  // The next refusal after the gap ends the bursts with their counts: each source of the
-  // table its own, the one the table had no room for in the shared burst.
-  time_.clock().Advance(kRelayBurstGapSeconds + 1);
-  const int fd = loopback::ConnectFrom(serverPort_, "127.2.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return Log().find("127.2.0.1") != std::string::npos; }));
-  close(fd);
-  const std::string log = Log();
-  const std::string counted = std::to_string(kRounds - 1) + " conexiones mas rechazadas de ";
-  EXPECT_EQ(Occurrences(log, counted), static_cast<std::size_t>(kSources)) << log.substr(0, 600);
-  EXPECT_EQ(Occurrences(log, counted + Source(0) + "."), 1u);
-  EXPECT_EQ(Occurrences(log, counted + Source(kSources - 2) + "."), 1u);
-  EXPECT_EQ(Occurrences(log, counted + "otras direcciones."), 1u);
-  EXPECT_EQ(Occurrences(log, counted + Source(kSources - 1) + "."), 0u)
-      << "the source past the table counts in the shared burst";
 }
 
 TEST_F(Relay, FailedExchangeOnTheServerIsAFailureOnTheClient) {
