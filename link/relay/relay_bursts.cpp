@@ -1,47 +1,60 @@
 #include "link/relay/relay_bursts.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/clock/clock.h"
+
+void RelayBursts::Count(Burst &burst, double now) {
+  burst.last = now;
+  ++burst.unlogged;
+}
 
 bool RelayBursts::Opens(const std::string &source) {
   const double now = Timer();
-  auto it = bursts_.find(source);
-  if (it != bursts_.end() && now - it->second.last < kRelayBurstGapSeconds) {
-    it->second.last = now;
-    ++it->second.unlogged;
+  // Whatever burst is left after this is still running.
+  EndOver(now);
+  if (auto it = bursts_.find(source); it != bursts_.end()) {
+    Count(it->second, now);
     return false;
   }
-  EndOver(now);
-  if (bursts_.size() >= kMaxSources) {
-    auto oldest = std::min_element(
-        bursts_.begin(), bursts_.end(),
-        [](const auto &a, const auto &b) { return a.second.last < b.second.last; });
-    End(oldest->first);
+  if (bursts_.size() < kMaxSources) {
+    bursts_[source] = Burst{now, 0};
+    return true;
   }
-  bursts_[source] = Burst{now, 0};
+  if (shared_) {
+    Count(*shared_, now);
+    return false;
+  }
+  shared_ = Burst{now, 0};
   return true;
 }
 
-void RelayBursts::End(const std::string &source) {
-  auto it = bursts_.find(source);
-  if (it == bursts_.end()) return;
-  // source may be the key being erased (EndAll, the oldest of a full table).
-  const std::string name = it->first;
-  const int unlogged = it->second.unlogged;
-  bursts_.erase(it);
+RelayBursts::Table::iterator RelayBursts::Close(Table::iterator burst) {
+  // The caller's source may be this very key: report from copies.
+  const std::string name = burst->first;
+  const int unlogged = burst->second.unlogged;
+  auto next = bursts_.erase(burst);
   if (unlogged > 0) report_(name, unlogged);
+  return next;
+}
+
+void RelayBursts::End(const std::string &source) {
+  if (auto it = bursts_.find(source); it != bursts_.end()) Close(it);
+}
+
+void RelayBursts::EndShared() {
+  if (!shared_) return;
+  const int unlogged = shared_->unlogged;
+  shared_.reset();
+  if (unlogged > 0) report_(others_, unlogged);
 }
 
 void RelayBursts::EndAll() {
-  while (!bursts_.empty()) End(bursts_.begin()->first);
+  while (!bursts_.empty()) Close(bursts_.begin());
+  EndShared();
 }
 
 void RelayBursts::EndOver(double now) {
-  std::vector<std::string> over;
-  for (const auto &[source, burst] : bursts_) {
-    if (now - burst.last >= kRelayBurstGapSeconds) over.push_back(source);
+  for (auto it = bursts_.begin(); it != bursts_.end();) {
+    it = now - it->second.last >= kRelayBurstGapSeconds ? Close(it) : std::next(it);
   }
-  for (const std::string &source : over) End(source);
+  if (shared_ && now - shared_->last >= kRelayBurstGapSeconds) EndShared();
 }

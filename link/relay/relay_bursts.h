@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 inline constexpr double kRelayBurstGapSeconds = 5.0;
 
@@ -13,24 +15,34 @@ class RelayBursts {
  public:
   // Logs the count of a burst that has ended with refusals left unlogged.
   using Report = void (*)(const std::string &source, int unlogged);
-  explicit RelayBursts(Report report) : report_(report) {}
+  // others names, in the reports, the one burst shared by the sources the table has no
+  // room for.
+  RelayBursts(Report report, std::string others) : report_(report), others_(std::move(others)) {}
 
-  // Whether this refusal opens a burst, and so is logged. Bursts of other sources that are
-  // over by now end here too, so the count of one that stops is not held back for ever.
+  // Whether this refusal opens a burst, and so is logged. Bursts that are over by now end
+  // here too, so the count of one that stops is not held back for ever.
   bool Opens(const std::string &source);
   void End(const std::string &source);
   void EndAll();
+
+  // Past this many sources at once, refusals of the sources without a burst of their own
+  // share one, so the log stays bounded however many sources there are.
+  static constexpr std::size_t kMaxSources = 256;
 
  private:
   struct Burst {
     double last = 0;
     int unlogged = 0;
   };
+  using Table = std::map<std::string, Burst>;
+  static void Count(Burst &burst, double now);
+  // Ends a burst of the table; returns the entry after it.
+  Table::iterator Close(Table::iterator burst);
   void EndOver(double now);
+  void EndShared();
 
-  // Sources that refuse at once are few unless someone makes them many: past this, the
-  // oldest burst ends to make room.
-  static constexpr std::size_t kMaxSources = 256;
   Report report_;
-  std::map<std::string, Burst> bursts_;
+  Table bursts_;
+  std::string others_;
+  std::optional<Burst> shared_;
 };

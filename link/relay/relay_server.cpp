@@ -42,8 +42,8 @@ void ReportRefusedClients(const std::string &address, int unlogged) {
 }
 
 // Requests refused on one connection, and connections of one address off the allow-list.
-RelayBursts requestBursts(ReportRefusedRequests);
-RelayBursts clientBursts(ReportRefusedClients);
+RelayBursts requestBursts(ReportRefusedRequests, "otros clientes");
+RelayBursts clientBursts(ReportRefusedClients, "otras direcciones");
 
 void EndBurst(unsigned int handle) { requestBursts.End(std::to_string(handle)); }
 
@@ -63,15 +63,22 @@ void Answer(unsigned int handle, const char *text, bool logged) {
     RelayLog("SERVIDOR %d. Se van a enviar al CLIENTE %d bytes. Hora: %s\n",
              static_cast<int>(handle), length, Dame_la_Hora());
   }
-  const int unread = ServerTCPUnread(handle);
-  datos_write = unread >= 0 && unread <= kUnreadAnswerMax
-                    ? ServerTCPWrite(handle, text, static_cast<std::size_t>(length), kAnswerWriteMs)
-                    : 0;
+  // A client that closed while its request ran has no answer to take: its close is told as
+  // any other once the request is done, not taken for a client that does not read.
+  if (!TCPConnectionAlive(handle)) {
+    datos_write = TCP_ERR_DISCONNECTED;
+  } else {
+    const int unread = ServerTCPUnread(handle);
+    datos_write =
+        unread >= 0 && unread <= kUnreadAnswerMax
+            ? ServerTCPWrite(handle, text, static_cast<std::size_t>(length), kAnswerWriteMs)
+            : 0;
+  }
   if (logged) {
     RelayLog("SERVIDOR %d. Se han enviado al CLIENTE %d DATOS: %s Longitud: %d Hora: %s\n",
              static_cast<int>(handle), datos_write, text, length, Dame_la_Hora());
   }
-  if (datos_write != length) Drop(handle);
+  if (datos_write != length && datos_write != TCP_ERR_DISCONNECTED) Drop(handle);
 }
 
 void Refuse(unsigned int handle, const char *reason, bool logged) {
@@ -196,10 +203,9 @@ int Quorin_Servidor_TCPIP_recibir_de_cliente(unsigned int handle, int event, int
     }
     case TCP_DISCONNECT:
       EndBurst(handle);
-      if (error == TCP_ERR_TIMEOUT) {
-        RelayLog("SERVIDOR %d: Cliente inactivo desconectado. Hora: %s\n", static_cast<int>(handle),
-                 Dame_la_Hora());
-      }
+      RelayLog(error == TCP_ERR_TIMEOUT ? "SERVIDOR %d: Cliente inactivo desconectado. Hora: %s\n"
+                                        : "SERVIDOR %d: Cliente desconectado. Hora: %s\n",
+               static_cast<int>(handle), Dame_la_Hora());
       ShowRelayMessage(275);
       return 0;
     case TCP_DATAREADY:

@@ -53,6 +53,20 @@ inline int Connect(int port, int window = 0, const char *host = "127.0.0.1") {
   return fd;
 }
 
+// A connected socket from a source address of its own (loopback holds all of
+// 127.0.0.0/8), or -1.
+inline int ConnectFrom(int port, const char *source) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from = Address(0, source);
+  sockaddr_in to = Address(port);
+  if (bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The descriptors this process holds open.
 inline int OpenDescriptors() {
   int count = 0;

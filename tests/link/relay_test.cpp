@@ -11,12 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +29,7 @@
 
 #include "link/builders/request_builders.h"
 #include "link/errors/error_popup.h"
+#include "link/modem/modem.h"
 #include "link/multilink/engine_commands.h"
 #include "link/multilink/multilink_engine.h"
 #include "link/relay/relay_bursts.h"
@@ -37,12 +42,15 @@
 #include "platform/settings/settings_store.h"
 #include "platform/sync/sync.h"
 #include "platform/tcp/tcp.h"
+#include "platform/tcp/tcp_connections.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test.h"
 #include "services/utils/registry_helpers.h"
 #include "tests/link/loopback_sockets.h"
+#include "tests/support/fake_modem.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
+#include "tests/support/scripted_line.h"
 
 namespace {
 
@@ -55,8 +63,9 @@ constexpr char kRelayKey[] = "SOFTWARE\\Zorvek1\\Relay";
 class RelaySettingsKept {
  public:
   RelaySettingsKept() {
-    for (const char *name : {"AllowedPorts", "AllowedBauds", "AllowedClients", "BindAddress",
-                             "ClientWaitSeconds", "IdleSeconds", "LogMaxBytes"}) {
+    for (const char *name :
+         {"AllowedPorts", "AllowedBauds", "AllowedClients", "BindAddress", "ClientWaitSeconds",
+          "IdleSeconds", "LogMaxBytes", "AllowDialling", "AllowedNumbers"}) {
       Saved saved{name, Saved::kNone, "", 0};
       char text[kRegTextSize] = "";
       unsigned long number = 0;
@@ -299,6 +308,64 @@ TEST_F(Relay, RefusedClientsAreLoggedOncePerBurstWithACount) {
       << log;
 }
 
+// The i-th of many source addresses, 127.1.0.1 on.
+std::string Source(int i) {
+  const int n = i + 1;
+  return "127.1." + std::to_string(n / 256) + "." + std::to_string(n % 256);
+}
+
+TEST_F(Relay, RefusedClientsFromMoreSourcesThanTheTableHoldsKeepTheLogBounded) {
+  Quorin_GEN_Escribir_char_REG("Relay", "AllowedClients", "10.1.2.3");
+  constexpr int kCap = static_cast<int>(RelayBursts::kMaxSources);
+  constexpr int kRounds = 4;
+  for (int sources : {kCap, kCap + 1, 1000}) {
+    SCOPED_TRACE(sources);
+    // A server and a log of its own for each case.
+    Quorin_Servidor_TCPIP_desconectar(serverPort_);
+    std::remove(logPath_.c_str());
+    ASSERT_EQ(Quorin_Relay_Abrir_Log(logPath_.c_str()), 0);
+    ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(serverPort_), 0);
+    // Every source comes back well within the gap, round after round.
+    long firstRound = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      for (int i = 0; i < sources; ++i) {
+        time_.clock().Advance(4.0 / sources);
+        const int fd = loopback::ConnectFrom(serverPort_, Source(i).c_str());
+        ASSERT_GE(fd, 0) << Source(i);
+        char byte;
+        ASSERT_TRUE(PumpUntil([&] {
+          pollfd watch{fd, POLLIN, 0};
+          return poll(&watch, 1, 0) > 0 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+        })) << "refused and closed";
+        close(fd);
+      }
+      if (round == 0) firstRound = FileSize(logPath_);
+      EXPECT_EQ(FileSize(logPath_), firstRound) << "round " << round << ": nothing more logged";
+    }
+    const int inTable = std::min(sources, kCap);
+    EXPECT_EQ(Occurrences(Log(), "Cliente no permitido: "),
+              static_cast<std::size_t>(inTable + (sources > kCap ? 1 : 0)));
+    // The next refusal after the gap ends the bursts with their counts: each source of the
+    // table its own, those the table had no room for in the shared burst.
+    time_.clock().Advance(kRelayBurstGapSeconds + 1);
+    const int fd = loopback::ConnectFrom(serverPort_, "127.2.0.1");
+    ASSERT_TRUE(PumpUntil([&] { return Log().find("127.2.0.1") != std::string::npos; }));
+    close(fd);
+    const std::string log = Log();
+    const std::string counted = std::to_string(kRounds - 1) + " conexiones mas rechazadas de ";
+    EXPECT_EQ(Occurrences(log, counted + "127.1."), static_cast<std::size_t>(inTable))
+        << log.substr(0, 600);
+    EXPECT_EQ(Occurrences(log, counted + Source(0) + "."), 1u);
+    EXPECT_EQ(Occurrences(log, counted + Source(inTable - 1) + "."), 1u);
+    EXPECT_EQ(Occurrences(log, counted + Source(inTable) + "."), 0u)
+        << "a source past the table counts in the shared burst";
+    const std::string shared = std::to_string((sources - kCap) * kRounds - 1) +
+                               " conexiones mas rechazadas de otras direcciones.";
+    EXPECT_EQ(Occurrences(log, shared), sources > kCap ? 1u : 0u);
+    EXPECT_EQ(Occurrences(log, "otras direcciones"), sources > kCap ? 1u : 0u);
+  }
+}
+
 TEST_F(Relay, FailedExchangeOnTheServerIsAFailureOnTheClient) {
   QUORIN_Loggea_errores_comunicacion = 1;
   Quorin_GEN_Escribir_char_REG("Relay", "AllowedPorts", "7 9");
@@ -492,6 +559,138 @@ TEST_F(Relay, ClientsThatStaySilentAreClosedAfterTheIdleTime) {
   EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
 }
 
+// Requests the server runs through a modem that takes longer to connect than a client may
+// stay silent: the server's own work on the meter side runs long (in virtual time), and
+// processes the program's events while it waits, as every dial does.
+class RelayDial : public Relay {
+ protected:
+  static constexpr int kModemPort = 41;
+  static constexpr double kDialSeconds = 45;
+  // Read input register 0x32E4 of meter 1, dialled on the modem's port.
+  static std::string Request() {
+    return std::string("041-09600-00000000000005551234-006-001004050228000001") + '\0';
+  }
+  void SetUp() override {
+    if (icono_modem_barra_tareas == 0) Quorin_GEN_Presenta_iconos_comunicaciones();
+    Relay::SetUp();
+    Quorin_GEN_Escribir_char_REG("Relay", "AllowedPorts", "41");
+    Quorin_GEN_Escribir_int_REG("Relay", "AllowDialling", 1);
+    Quorin_GEN_Escribir_char_REG("Relay", "AllowedNumbers", "5551234");
+    modem_conectado = 0;
+    modem_ultima_conexion = {"", 0, 0};
+    const ModemScript connect = {{kDialSeconds, "\r\nCONNECT 9600\r\n"}};
+    // The meter behind it answers every read with the value 0x0011.
+    modem_ =
+        std::make_unique<FakeModem>(kModemOk, std::vector<ModemScript>{connect},
+                                    [](const std::string &pending) -> std::optional<std::string> {
+                                      if (pending.size() < 8) return std::nullopt;
+                                      return WithCrc(Bytes({1, 4, 2, 0x00, 0x11}));
+                                    });
+    ASSERT_TRUE(modem_->Ok());
+    clock_ = std::make_unique<ModemClock>(*modem_, kModemPort);
+    SetClock(clock_.get());
+    ASSERT_EQ(SetComPortDevice(kModemPort, modem_->Device()), 0);
+  }
+  void TearDown() override {
+    Quorin_Colgar_Modem();
+    if (ComIsOpen(kModemPort)) CloseCom(kModemPort);
+    SetClock(&time_.clock());
+    SetComPortDevice(kModemPort, "");
+    modem_ultima_conexion = {"", 0, 0};
+    Relay::TearDown();
+    clock_.reset();
+    modem_.reset();
+  }
+  std::unique_ptr<FakeModem> modem_;
+  std::unique_ptr<ModemClock> clock_;
+};
+
+// The check for idle clients that the user-interface loop's timer runs once a second, run at
+// every wait of the program instead, since virtual seconds pass faster than real ones; it
+// notes the checks made while the dial was up and the time since `since` exceeded `seconds`.
+class IdleChecks {
+ public:
+  IdleChecks(double since, double seconds) : state_(std::make_shared<State>()) {
+    state_->since = since;
+    state_->seconds = seconds;
+    Queue(state_);
+  }
+  int lateChecksDuringTheDial() const { return state_->late; }
+
+ private:
+  struct State {
+    double since = 0, seconds = 0;
+    int late = 0;
+  };
+  static void Queue(std::weak_ptr<State> weak) {
+    UiTest_WhenWaiting([weak] {
+      auto state = weak.lock();
+      if (!state) return;
+      if (ModemDialPopupNow().panel > 0 && Timer() - state->since > state->seconds) ++state->late;
+      TcpServerCloseIdle();
+      Queue(weak);
+    });
+  }
+  std::shared_ptr<State> state_;
+};
+
+TEST_F(RelayDial, AClientIsNotIdleWhileItsRequestRunsButIsOnceSilentAfterItsAnswer) {
+  constexpr int kIdleSeconds = 30;
+  static_assert(kDialSeconds > kIdleSeconds);
+  Quorin_Servidor_TCPIP_desconectar(serverPort_);
+  Quorin_GEN_Escribir_int_REG("Relay", "IdleSeconds", kIdleSeconds);
+  ASSERT_EQ(Quorin_Servidor_TCPIP_conectar(serverPort_), 0);
+  RawClient client(serverPort_);
+  const double sent = Timer();
+  IdleChecks checks(sent, kIdleSeconds);
+  client.Send(Request());
+  bool closed = false;
+  EXPECT_EQ(client.Await(&closed).substr(0, 15), "001004002000017");
+  ASSERT_FALSE(closed) << "closed as idle while the server dialled for it";
+  EXPECT_EQ(modem_->Dials().size(), 1u);
+  EXPECT_GE(Timer() - sent, kDialSeconds);
+  EXPECT_GT(checks.lateChecksDuringTheDial(), 0) << "idle checks ran past the idle time";
+
+  ProcessTCPEvents();
+  EXPECT_FALSE(client.ClosedByServer()) << "its silence begins with its answer";
+  clock_->Advance(kIdleSeconds - 5);
+  ProcessTCPEvents();
+  EXPECT_FALSE(client.ClosedByServer());
+  clock_->Advance(10);
+  ProcessTCPEvents();
+  EXPECT_TRUE(PumpUntil([&] { return client.ClosedByServer(); }))
+      << "silent for longer than the idle time since its answer";
+  EXPECT_EQ(Occurrences(Log(), "Cliente inactivo desconectado"), 1u) << Log();
+}
+
+TEST_F(RelayDial, AClientThatClosesDuringItsRequestIsLoggedAndShownAsAClose) {
+  PopupWatcher popups;
+  const int fd = loopback::Connect(serverPort_);
+  ASSERT_GE(fd, 0);
+  const std::string request = Request();
+  ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(request.size()));
+  close(fd);
+  auto shown275 = [&] {
+    for (const ShownPopup &popup : popups.shown()) {
+      if (popup.text == "T275") return true;
+    }
+    return false;
+  };
+  const bool ended = PumpUntil([&] {
+    return Log().find("Se han enviado al CLIENTE") != std::string::npos && shown275() &&
+           GetActivePopup() == 0;
+  });
+  std::string texts;
+  for (const ShownPopup &popup : popups.shown()) texts += " " + popup.text;
+  ASSERT_TRUE(ended) << "popups shown:" << texts << "\n" << Log();
+  EXPECT_EQ(modem_->Dials().size(), 1u) << "the request ran, and the close came during it";
+  const std::string log = Log();
+  EXPECT_EQ(Occurrences(log, "no toma sus respuestas"), 0u) << log;
+  EXPECT_EQ(Occurrences(log, ": Cliente desconectado. Hora: "), 1u) << log;
+  EXPECT_NE(log.find("Se han enviado al CLIENTE -16 DATOS: "), std::string::npos) << log;
+}
+
 // Lowers the process's descriptor limit to what it holds now, so that no descriptor more
 // can be made while this lives.
 class NoMoreDescriptors {
@@ -633,7 +832,11 @@ TEST_F(Relay, TheLogIsSetAsideAtTheSizeItsSettingNames) {
   EXPECT_LE(FileSize(logPath_), 1500);
   EXPECT_GT(FileSize(logPath_ + ".1"), 750);
   EXPECT_LE(FileSize(logPath_ + ".1"), 1500);
-  EXPECT_NE(Log().find("017004050228000007 Hora: "), std::string::npos) << "the newest lines";
+  // The newest lines are kept, in the order they came, whichever file the last set-aside
+  // left them in.
+  const std::string kept = ReadFile(logPath_ + ".1") + Log();
+  ASSERT_NE(kept.find("017004050228000007 Hora: "), std::string::npos) << kept;
+  EXPECT_LT(kept.find("017004050228000006 Hora: "), kept.find("017004050228000007 Hora: "));
 }
 
 TEST_F(Relay, ReceivedTextIsLoggedWithItsControlCharactersEscaped) {
@@ -782,6 +985,62 @@ TEST(RelayText, FieldsAndConversionsAtTheirPlaces) {
   EXPECT_EQ(bytes[1], 2);
   EXPECT_STREQ(convierte_mensaje_a_texto(request, 3), "017004000");
   EXPECT_STREQ(convierte_mensaje_a_texto(request, 0), "");
+}
+
+// The burst table alone, on the virtual clock: refusals from many sources, each source
+// back within the gap, round after round; what opened a burst and what the ends report.
+class BurstTable : public ::testing::Test {
+ protected:
+  BurstTable() { reports().clear(); }
+  static std::map<std::string, int> &reports() {
+    static std::map<std::string, int> counts;
+    return counts;
+  }
+  static void Report(const std::string &source, int unlogged) { reports()[source] += unlogged; }
+  // Rounds of one refusal per source, each round within the gap; returns the refusals that
+  // opened a burst after each round.
+  std::vector<int> Rounds(RelayBursts &bursts, int sources, int rounds, int first = 0) {
+    std::vector<int> opened;
+    int count = 0;
+    for (int round = 0; round < rounds; ++round) {
+      for (int i = first; i < first + sources; ++i) {
+        time_.clock().Advance(4.0 / sources);
+        if (bursts.Opens(Source(i))) ++count;
+      }
+      opened.push_back(count);
+    }
+    return opened;
+  }
+  VirtualTime time_;
+};
+
+TEST_F(BurstTable, ManySourcesOpenAtMostOneBurstBeyondTheTableAndKeepTheirCounts) {
+  constexpr int kCap = static_cast<int>(RelayBursts::kMaxSources);
+  constexpr int kRounds = 4;
+  for (int sources : {1, kCap - 1, kCap, kCap + 1, kCap + 2, 1000}) {
+    SCOPED_TRACE(sources);
+    reports().clear();
+    RelayBursts bursts(Report, "others");
+    const int inTable = std::min(sources, kCap);
+    const int bursting = inTable + (sources > kCap ? 1 : 0);
+    EXPECT_EQ(Rounds(bursts, sources, kRounds), std::vector<int>(kRounds, bursting))
+        << "one burst per source the table holds, one for all the rest, and no more";
+    // Over: the next refusal ends them all.
+    time_.clock().Advance(kRelayBurstGapSeconds + 1);
+    EXPECT_TRUE(bursts.Opens("fresh"));
+    ASSERT_EQ(reports().size(), static_cast<std::size_t>(bursting));
+    for (int i = 0; i < inTable; ++i) EXPECT_EQ(reports()[Source(i)], kRounds - 1) << Source(i);
+    if (sources > kCap) {
+      EXPECT_EQ(reports()["others"], (sources - kCap) * kRounds - 1);
+    }
+
+    // Room again: later sources get bursts of their own.
+    reports().clear();
+    EXPECT_EQ(Rounds(bursts, 10, 2, sources), (std::vector<int>{10, 10}));
+    bursts.EndAll();
+    EXPECT_EQ(reports().size(), 10u);
+    EXPECT_EQ(reports()[Source(sources)], 1);
+  }
 }
 
 TEST(ProcessLock, TakenOnceAtATime) {
