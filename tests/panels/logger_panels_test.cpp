@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "panels/navigation/panel_navigation.h"
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_table_rows.h"
 #include "platform/ui/ui_test.h"
 #include "tests/support/kept_state.h"
@@ -650,6 +653,46 @@ TEST_P(Registrador, ClearFromBothPanelsBehindThePrompt) {
   EXPECT_EQ(medidor_.Command("get input 1756"), "VALUE 0");
   ASSERT_EQ(UiTest_Popups().size(), 2u);
   EXPECT_EQ(UiTest_Popups()[1].title, "MEMOR. RESET T218");
+}
+
+// The load-curve panel opens as wide as the meter's values make it: it does not widen
+// while the operator watches the rows come in. The records are the simulated meter's,
+// from a month whose values are among its widest.
+TEST_P(RegistradorTcp, TheLoadCurvePanelKeepsItsWidthAsRowsArrive) {
+  ASSERT_EQ(medidor_.Command("filemode load_curve"), "OK");
+  const int panel = AbrirCurva();
+  ASSERT_GT(panel, 0);
+  for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+  auto ancho = [&] {
+    int a = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &a);
+    return a;
+  };
+  const int alAbrir = ancho();
+  UiTest_CommitValue(panel, CURVA_CARGA_POR_NUMERO, 1);
+  for (auto [c, v] : {std::pair{CURVA_CARGA_MES_INICIO, 12}, std::pair{CURVA_CARGA_DIA_INICIO, 15},
+                      std::pair{CURVA_CARGA_HORA_INICIO, 0}, std::pair{CURVA_CARGA_NUMERO, 40}})
+    SetCtrlVal(panel, c, v);
+  std::vector<int> anchos;
+  // Watched as the operator does: at every row that comes in.
+  std::function<void()> mirar = [&] {
+    anchos.push_back(ancho());
+    if (anchos.size() < 100000) UiTest_WhenWaiting(mirar);
+  };
+  UiTest_WhenWaiting(mirar);
+  ASSERT_EQ(UiTest_Commit(panel, CURVA_CARGA_DESCARGAR), 0);
+  UiTest_ClearActions();
+  ASSERT_EQ(Filas(panel), 40);
+  // Until the view has every row.
+  const auto *vista =
+      qobject_cast<QAbstractItemView *>(ui::FindControl(panel, CURVA_CARGA_TABLA)->widget.data());
+  ASSERT_NE(vista, nullptr);
+  for (int i = 0; i < 2000 && vista->model()->rowCount() < 40; ++i) ProcessSystemEvents();
+  ASSERT_EQ(vista->model()->rowCount(), 40);
+  for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+  anchos.push_back(ancho());
+  EXPECT_EQ(*std::max_element(anchos.begin(), anchos.end()), alAbrir);
+  EXPECT_EQ(*std::min_element(anchos.begin(), anchos.end()), alAbrir);
 }
 
 // The desktop's answer reaches the export through its own finish loop: an opener that
