@@ -475,12 +475,14 @@ TEST_F(ShownWorkbook, AnOpenerThatCannotRunOrNeverAnswersShowedNothing) {
 }
 
 // The opener holds no descriptor of this program while it runs, however long: a listener
-// closed meanwhile can be opened again, and the opener's standard streams lead nowhere.
-// Before and after it runs the program holds the same descriptors.
+// closed meanwhile can be opened again, and the opener's standard streams lead nowhere;
+// not even a descriptor opened without close-on-exec reaches it.
 TEST_F(ShownWorkbook, TheOpenerHoldsNothingOfTheProgram) {
   const unsigned port = FreePort();
   ASSERT_GT(port, 0u);
   ASSERT_EQ(RegisterTCPServer(port, Ignore, nullptr), 0);
+  int loose[2];  // opened without close-on-exec, as a library might
+  ASSERT_EQ(pipe(loose), 0);
   const std::set<std::string> ours = DescriptorTargets("self");
   Opener(0);
   Start();
@@ -501,6 +503,8 @@ TEST_F(ShownWorkbook, TheOpenerHoldsNothingOfTheProgram) {
   EXPECT_EQ(UnregisterTCPServer(port), 0);
   EXPECT_EQ(RegisterTCPServer(port, Ignore, nullptr), 0) << "the listener reopened";
   EXPECT_EQ(UnregisterTCPServer(port), 0);
+  close(loose[0]);
+  close(loose[1]);
   LetGo();
   EXPECT_EQ(Finished(), EXCELRPT_OK);
   EXPECT_EQ(Shown(), 1);
