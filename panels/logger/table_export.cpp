@@ -9,6 +9,7 @@
 #include "meters/zorvek1/zorvek1_panels.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
+#include "services/texts/text_table.h"
 
 CAObjHandle excel_aplicacion = 0;
 CAObjHandle excel_libro = 0;
@@ -129,8 +130,8 @@ void Exportar(int panel, const ExportacionTabla &e) {
     // Without a spreadsheet program to show it, the operator is told where it went.
     char ruta[1024] = {};
     ExcelRpt_GetWorkbookPath(excel_libro, ruta, sizeof ruta);
-    const std::string mensaje = std::string(kMensajeLibroGuardado) + ruta;
-    MessagePopup(kTituloLibroGuardado, mensaje.c_str());
+    const std::string mensaje = std::string(Texto(kTextoLibroGuardadoComo)) + "\n" + ruta;
+    MessagePopup(Texto(kTextoTituloLibroGuardado), mensaje.c_str());
   }
 }
 

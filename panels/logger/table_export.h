@@ -26,9 +26,10 @@ struct ExportacionTabla {
 };
 
 inline constexpr const char *kTituloErrorExcel = "Error:  Microsoft Excel Automation";
-inline constexpr const char *kTituloLibroGuardado = "Workbook saved";
-// Followed by the workbook's full path.
-inline constexpr const char *kMensajeLibroGuardado = "The workbook was saved as:\n";
+// Texts of the message that names a workbook not shown: its title, and the words before
+// the workbook's full path, which follows on a line of its own.
+inline constexpr int kTextoTituloLibroGuardado = 431;
+inline constexpr int kTextoLibroGuardadoComo = 432;
 inline constexpr const char *kMensajeErrorExcel =
     "An error occurred trying to launch Excel through its automation interface.\n\n"
     "Ensure that Excel is installed and that you can launch it manually.";

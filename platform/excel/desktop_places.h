@@ -2,8 +2,9 @@
 // desktop opens it with.
 #pragma once
 
-#include <chrono>
 #include <string>
+
+#include "platform/process/started_program.h"
 
 namespace excel {
 
@@ -13,23 +14,20 @@ std::string DocumentsFolder();
 bool FolderUsable(const std::string &folder);
 
 // xdg-open started on a file, and its answer: the file counts as shown only when the
-// opener ended with status 0. Nothing is waited for unless asked, and nothing is left for
-// this program to reap, whenever the opener ends.
+// opener ended with status 0. The opener holds nothing of this program; nothing is waited
+// for unless asked; an opener still running at the bound goes on (the spreadsheet program
+// it holds is the operator's) and is reaped by the event loop whenever it ends.
 class DesktopShowing {
  public:
-  // How long the opener's answer is waited for; an opener still running then (hung, or
-  // holding the spreadsheet program until it ends) has not shown the file.
-  static constexpr std::chrono::seconds kAnswerBound{5};
+  // How long the opener's answer is waited for, by the program's clock; an opener still
+  // running then (hung, or holding the spreadsheet program until it ends) has not shown
+  // the file.
+  static constexpr double kAnswerBoundSeconds = 5.0;
 
   DesktopShowing() = default;  // nothing started: answered, not shown
   // Starts xdg-open on `path` without a shell when a desktop session exists ($DISPLAY or
   // $WAYLAND_DISPLAY) and $ZORVEK_OPEN_WORKBOOKS is not "0"; otherwise starts nothing.
   static DesktopShowing Start(const std::string &path);
-  DesktopShowing(DesktopShowing &&other) noexcept;
-  DesktopShowing &operator=(DesktopShowing &&other) noexcept;
-  DesktopShowing(const DesktopShowing &) = delete;
-  DesktopShowing &operator=(const DesktopShowing &) = delete;
-  ~DesktopShowing();
 
   // Whether the answer is in (or the bound has passed), waiting at most `milliseconds`
   // for it.
@@ -38,10 +36,9 @@ class DesktopShowing {
   bool Shown() const { return shown_; }
 
  private:
-  void Close();
-
-  int answer_ = -1;  // the watcher's pipe; -1 once answered
-  std::chrono::steady_clock::time_point deadline_;
+  StartedProgram opener_;
+  bool waiting_ = false;
+  double deadline_ = 0;  // by the program's clock
   bool shown_ = false;
 };
 

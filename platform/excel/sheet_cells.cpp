@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <string>
+
+#include "platform/ui/ui_cell_text.h"
 
 namespace excel {
 
@@ -31,6 +35,19 @@ const char *ReadCell(const char *p, CellRef *cell, bool rowZero) {
   cell->row = static_cast<int>(row - 1);
   cell->column = column - 1;
   return p;
+}
+
+// A table's double as the table shows it without a precision: a meter's single widened to
+// a double reads 9.34 there, not 9.34000015258789, and so it reads in the workbook. Any
+// other double comes back unchanged, since the table shows the fewest digits that give it
+// back.
+double AsTheTableShowsIt(double value) {
+  const std::string shown =
+      ui::CellText(VAL_CELL_DOUBLE, value, {}, {}, QLocale::c()).toStdString();
+  double read = value;
+  const auto end = shown.data() + shown.size();
+  if (std::from_chars(shown.data(), end, read).ptr != end) return value;
+  return read;
 }
 
 }  // namespace
@@ -118,7 +135,9 @@ Sheet::Resolved Sheet::At(int row, int column) const {
       default: {
         const double v = t->cells.number(tr, tc);
         if (!std::isfinite(v)) return {};
-        return {Cell::kNumber, v, nullptr};
+        // Integer cells are exact as they are.
+        const bool asShown = t->cells.type(tr, tc) == VAL_CELL_DOUBLE;
+        return {Cell::kNumber, asShown ? AsTheTableShowsIt(v) : v, nullptr};
       }
     }
   }

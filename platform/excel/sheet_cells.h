@@ -48,7 +48,9 @@ struct Sheet {
   void SetNumber(CellRef at, double value);
   void SetText(CellRef at, const std::string &value);
   // The table's cells from `first` on, `rows` x `columns` of them at most. Its empty cells
-  // leave what was written there before; its other cells replace it.
+  // leave what was written there before; its other cells replace it. Its doubles read as
+  // the table shows them: a single widened to a double by the fewest digits that give the
+  // single back.
   void AddTable(CellRef first, int rows, int columns, ui::TableSnapshot cells);
 
   // What the cell holds once everything written is laid over each other.

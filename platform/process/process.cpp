@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/process/process_start.h"
+
 namespace {
 
 constexpr std::size_t kOutputLimit = 1 << 20;
@@ -20,59 +22,22 @@ void CloseFd(int &fd) {
   fd = -1;
 }
 
-// The child: never returns. Reports a failed exec through `report` (close-on-exec).
-[[noreturn]] void StartChild(const std::string &program, const std::vector<std::string> &arguments,
-                             const std::string &folder, int input, int output, int report) {
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(program.c_str()));
-  for (const auto &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  int devNull = ::open("/dev/null", O_RDONLY);
-  ::dup2(input >= 0 ? input : devNull, STDIN_FILENO);
-  ::dup2(output, STDOUT_FILENO);
-  ::dup2(output, STDERR_FILENO);
-  signal(SIGPIPE, SIG_DFL);
-  int error = 0;
-  if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-    error = errno;
-  } else {
-    ::execvp(program.c_str(), argv.data());
-    error = errno;
-  }
-  [[maybe_unused]] ssize_t n = ::write(report, &error, sizeof error);
-  ::_exit(127);
-}
-
 }  // namespace
 
 int RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                ProgramRun *run) {
   if (!run || program.empty()) return PROGRAM_NOT_STARTED;
   run->output.clear();
-  int in[2] = {-1, -1}, out[2] = {-1, -1}, report[2] = {-1, -1};
-  if ((run->input && ::pipe2(in, O_CLOEXEC) != 0) || ::pipe2(out, O_CLOEXEC) != 0 ||
-      ::pipe2(report, O_CLOEXEC) != 0) {
-    for (int *fd : {&in[0], &in[1], &out[0], &out[1], &report[0], &report[1]}) CloseFd(*fd);
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if ((run->input && ::pipe2(in, O_CLOEXEC) != 0) || ::pipe2(out, O_CLOEXEC) != 0) {
+    for (int *fd : {&in[0], &in[1], &out[0], &out[1]}) CloseFd(*fd);
     return PROGRAM_NOT_STARTED;
   }
-  pid_t pid = ::fork();
-  if (pid == 0) StartChild(program, arguments, run->workingDirectory, in[0], out[1], report[1]);
+  const pid_t pid = process_start::Spawn(program, arguments, run->workingDirectory, in[0], out[1]);
   CloseFd(in[0]);
   CloseFd(out[1]);
-  CloseFd(report[1]);
   if (pid < 0) {
-    for (int *fd : {&in[1], &out[0], &report[0]}) CloseFd(*fd);
-    return PROGRAM_NOT_STARTED;
-  }
-  int childError = 0;
-  ssize_t got;
-  do got = ::read(report[0], &childError, sizeof childError);
-  while (got < 0 && errno == EINTR);
-  CloseFd(report[0]);
-  if (got == static_cast<ssize_t>(sizeof childError)) {
-    CloseFd(in[1]);
-    CloseFd(out[0]);
-    ::waitpid(pid, nullptr, 0);
+    for (int *fd : {&in[1], &out[0]}) CloseFd(*fd);
     return PROGRAM_NOT_STARTED;
   }
 

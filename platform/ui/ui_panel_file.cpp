@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -210,9 +212,26 @@ void BuildMenuBar(Panel &panel, const QJsonObject &spec, QVBoxLayout *layout) {
   }
 }
 
+// The row numbers of a table that downloads fill are given room for this many digits from
+// the start (a month of load-curve records at a one-minute interval takes five), so the
+// table does not widen as the count of its rows grows.
+constexpr const char *kWidestRowNumber = "99999";
+
+void RoomForRowNumbers(QTableView *table) {
+  QHeaderView *rows = table->verticalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(rows);
+  option.orientation = Qt::Vertical;
+  option.text = QString::fromLatin1(kWidestRowNumber);
+  const QSize room =
+      rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows);
+  rows->setMinimumWidth(room.width());
+}
+
 // A table that downloads fill scrolls down its rows, but widens with its columns as
 // records arrive, as far as the screen allows, so that every column is seen side by side.
 void ShowEveryColumn(QTableView *table) {
+  RoomForRowNumbers(table);
   auto widen = [table] {
     int wanted = 2 * table->frameWidth() + table->verticalHeader()->width() +
                  table->horizontalHeader()->length() +

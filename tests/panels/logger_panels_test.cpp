@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,8 +29,10 @@
 #include "panels/navigation/panel_navigation.h"
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_table_rows.h"
 #include "platform/ui/ui_test.h"
+#include "tests/support/kept_state.h"
 #include "tests/support/peers_link_fixture.h"
 #include "tests/support/peers_process.h"
 #include "tests/support/register_map_peer.h"
@@ -584,8 +589,8 @@ TEST_P(Registrador, CountersNoCounterHoldsStayEmptyAndTheMessageNamesTheFile) {
   }
   // No desktop program shows the workbook here: the message says where it went.
   ASSERT_EQ(UiTest_Popups().size(), 1u);
-  EXPECT_EQ(UiTest_Popups()[0].title, kTituloLibroGuardado);
-  EXPECT_EQ(UiTest_Popups()[0].text, std::string(kMensajeLibroGuardado) + libro);
+  EXPECT_EQ(UiTest_Popups()[0].title, "T431");
+  EXPECT_EQ(UiTest_Popups()[0].text, "T432\n" + libro);
 }
 
 TEST_P(Registrador, ASecondExportAndACloseDuringAnExportWaitForIt) {
@@ -648,6 +653,130 @@ TEST_P(Registrador, ClearFromBothPanelsBehindThePrompt) {
   EXPECT_EQ(medidor_.Command("get input 1756"), "VALUE 0");
   ASSERT_EQ(UiTest_Popups().size(), 2u);
   EXPECT_EQ(UiTest_Popups()[1].title, "MEMOR. RESET T218");
+}
+
+// The load-curve panel opens as wide as the meter's values make it: it does not widen
+// while the operator watches the rows come in. The records are the simulated meter's,
+// from a month whose values are among its widest.
+TEST_P(RegistradorTcp, TheLoadCurvePanelKeepsItsWidthAsRowsArrive) {
+  ASSERT_EQ(medidor_.Command("filemode load_curve"), "OK");
+  const int panel = AbrirCurva();
+  ASSERT_GT(panel, 0);
+  for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+  auto ancho = [&] {
+    int a = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &a);
+    return a;
+  };
+  const int alAbrir = ancho();
+  UiTest_CommitValue(panel, CURVA_CARGA_POR_NUMERO, 1);
+  for (auto [c, v] : {std::pair{CURVA_CARGA_MES_INICIO, 12}, std::pair{CURVA_CARGA_DIA_INICIO, 15},
+                      std::pair{CURVA_CARGA_HORA_INICIO, 0}, std::pair{CURVA_CARGA_NUMERO, 40}})
+    SetCtrlVal(panel, c, v);
+  std::vector<int> anchos;
+  // Watched as the operator does: at every row that comes in.
+  std::function<void()> mirar = [&] {
+    anchos.push_back(ancho());
+    if (anchos.size() < 100000) UiTest_WhenWaiting(mirar);
+  };
+  UiTest_WhenWaiting(mirar);
+  ASSERT_EQ(UiTest_Commit(panel, CURVA_CARGA_DESCARGAR), 0);
+  UiTest_ClearActions();
+  ASSERT_EQ(Filas(panel), 40);
+  // Until the view has every row.
+  const auto *vista =
+      qobject_cast<QAbstractItemView *>(ui::FindControl(panel, CURVA_CARGA_TABLA)->widget.data());
+  ASSERT_NE(vista, nullptr);
+  for (int i = 0; i < 2000 && vista->model()->rowCount() < 40; ++i) ProcessSystemEvents();
+  ASSERT_EQ(vista->model()->rowCount(), 40);
+  for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+  anchos.push_back(ancho());
+  EXPECT_EQ(*std::max_element(anchos.begin(), anchos.end()), alAbrir);
+  EXPECT_EQ(*std::min_element(anchos.begin(), anchos.end()), alAbrir);
+}
+
+// The desktop's answer reaches the export through its own finish loop: an opener that
+// ended with 0 showed the workbook; one that failed, or that a signal ended, did not, and
+// the message names the file; one that never answers is given up 5 s after it started, by
+// the program's clock, which moves here only while the loop waits and only once the
+// opener runs. It goes on running (the spreadsheet program is the operator's) and is
+// reaped once it ends.
+TEST_P(RegistradorTcp, TheOpenersAnswerDecidesTheMessageWithinItsBound) {
+  const fs::path bin = folder_ / "bin";
+  fs::create_directories(bin);
+  const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  KeptEnvironment enPath("PATH", path.c_str()), pantalla("DISPLAY", ":93"),
+      abrir("ZORVEK_OPEN_WORKBOOKS", nullptr);
+  struct Caso {
+    const char *nombre;
+    const char *fin;  // of the opener, once it has noted that it runs
+    bool mensaje;
+  };
+  const std::string sigue = "while [ ! -e " + (bin / "go").string() + " ]; do sleep 0.02; done";
+  const Caso casos[] = {{"shown", "exit 0", false},
+                        {"no program for it", "exit 3", true},
+                        {"ended by a signal", "kill -KILL $$", true},
+                        {"never answers", sigue.c_str(), true}};
+  const int curva = AbrirCurva();
+  ASSERT_GT(curva, 0);
+  UiTest_CommitValue(curva, CURVA_CARGA_POR_NUMERO, 1);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const fs::path visto = bin / "running";
+    fs::remove(visto);
+    {
+      std::ofstream script(bin / "xdg-open");
+      script << "#!/bin/sh\necho $$ > " << (bin / "pid.new").string() << "\nmv "
+             << (bin / "pid.new").string() << " " << visto.string() << "\n"
+             << c.fin << "\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    // Every wait of the loop moves the clock 20 ms once the opener runs; past a minute an
+    // hour at a time, so that no bound can keep the loop waiting.
+    double inicio = -1;
+    int esperas = 0;
+    std::function<void()> paso = [&] {
+      Clock &reloj = tiempo_.clock();
+      if (inicio < 0 && fs::exists(visto)) inicio = reloj.Now();
+      if (inicio >= 0) tiempo_.clock().Advance(reloj.Now() - inicio < 60 ? 0.02 : 3600);
+      if (++esperas < 1000000) UiTest_WhenWaiting(paso);
+    };
+    UiTest_WhenWaiting(paso);
+    UiTest_ClearPopups();
+    ASSERT_EQ(UiTest_Commit(curva, CURVA_CARGA_EXPORTAR), 0);
+    // An opener that ends at once may end before any wait has seen it run.
+    const double esperado = inicio < 0 ? 0 : tiempo_.clock().Now() - inicio;
+    UiTest_ClearActions();
+    ASSERT_TRUE(fs::exists(visto)) << "the opener ran";
+    if (c.fin == sigue) {
+      EXPECT_GE(esperado, 5.0) << "given up before its bound";
+      EXPECT_LE(esperado, 5.1) << "waited for beyond its bound";
+    } else {
+      EXPECT_LT(esperado, 5.0);
+    }
+    ASSERT_EQ(UiTest_Popups().size(), c.mensaje ? 1u : 0u);
+    if (c.mensaje) {
+      EXPECT_EQ(UiTest_Popups()[0].title, "T431");
+      EXPECT_EQ(UiTest_Popups()[0].text.rfind("T432\n" + (folder_ / "Documents").string(), 0), 0u)
+          << UiTest_Popups()[0].text;
+    }
+    std::ifstream pidFile(visto);
+    std::string pid;
+    pidFile >> pid;
+    const fs::path proceso = "/proc/" + pid;
+    if (c.fin == sigue) {
+      std::ifstream stat(proceso / "stat");
+      std::string linea;
+      std::getline(stat, linea);
+      const std::size_t fin = linea.rfind(')');
+      ASSERT_NE(fin, std::string::npos) << "the opener goes on running";
+      EXPECT_NE(linea.substr(fin + 2, 1), "Z") << "the opener goes on running";
+      std::ofstream(bin / "go") << "";
+    }
+    // Reaped by the program's event loop once it has ended: no zombie is left of it.
+    for (int vueltas = 0; fs::exists(proceso) && vueltas < 6000; ++vueltas) ProcessSystemEvents();
+    EXPECT_FALSE(fs::exists(proceso)) << "opener " << pid << " left unreaped";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Registrador, ::testing::Values(Way::kComPort, Way::kModbusTcp),

@@ -1,10 +1,14 @@
 // The workbook stand-in: cells addressed by name, numbers kept as numbers, files that never
 // replace an earlier one, read back with openpyxl; a workbook counts as shown only when the
 // desktop's opener says it showed it.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cmath>
@@ -12,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/excel/excel_report.h"
 #include "platform/excel/sheet_cells.h"
+#include "platform/tcp/tcp.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_table_rows.h"
 #include "tests/support/kept_state.h"
@@ -182,6 +188,46 @@ TEST_F(Workbook, TableDataFillsTheRangeOnly) {
   DiscardPanel(panel);
 }
 
+// A meter's singles, widened to doubles in the table, read back with the digits the table
+// shows (9.34, not 9.34000015258789); doubles that are no single, integers and singles the
+// table shows exactly come back as they are.
+TEST_F(Workbook, SinglesReadBackAsTheTableShowsThem) {
+  struct Case {
+    UiCellValue cell;
+    double reads;
+  };
+  const Case cases[] = {
+      {UiCellValue::Double(9.34f), 9.34},
+      {UiCellValue::Double(-14.1f), -14.1},
+      {UiCellValue::Double(0.786f), 0.786},
+      {UiCellValue::Double(15428.32f), 15428.32},
+      {UiCellValue::Double(1234567.75f), 1234567.75},  // shown exactly: few digits
+      {UiCellValue::Double(230.5f), 230.5},
+      {UiCellValue::Double(9.34), 9.34},
+      {UiCellValue::Double(1.0 / 3.0), 1.0 / 3.0},
+      {UiCellValue::Double(0.1 + 0.7), 0.1 + 0.7},
+      {UiCellValue::Integer(16777217), 16777217.0},
+      {UiCellValue::Unsigned(4000000001u), 4000000001.0},
+  };
+  const int columns = static_cast<int>(std::size(cases));
+  const int panel = NewPanel(0, "table", 0, 0, 200, 200);
+  const int table = NewCtrl(panel, CTRL_TABLE, "t", 0, 0);
+  ASSERT_EQ(InsertTableColumns(panel, table, -1, columns), 0);
+  std::vector<UiCellValue> row;
+  for (const Case &c : cases) row.push_back(c.cell);
+  ASSERT_EQ(AppendTableRows(panel, table, row.data(), 1, columns), 0);
+  Start();
+  ASSERT_EQ(ExcelRpt_WriteDataFromTableControl(sheet_, "A1:K1", panel, table), 0);
+  ASSERT_EQ(ExcelRpt_WorkbookSave(book_, "singles", ExRConst_DefaultFileFormat), 0);
+  const QJsonArray read = ReadWorkbook(Path()).object()["sheet"].toArray()[0].toArray();
+  ASSERT_EQ(read.size(), columns);
+  for (int c = 0; c < columns; ++c)
+    EXPECT_EQ(read[c].toDouble(), cases[c].reads)
+        << "column " << c + 1 << " reads " << read[c].toDouble();
+  Finish();
+  DiscardPanel(panel);
+}
+
 // The sheet takes the table's cells as they are when written into it: what the table does
 // later (a cell changed, rows added, the table gone) never reaches the file. Cells written
 // by name over them count in the order written.
@@ -215,9 +261,14 @@ TEST_F(Workbook, TheTableAsItWasWhenWrittenAndTheLaterWriteOnTop) {
   Finish();
 }
 
-// The processes whose parent is this one, finished or not.
-int Children() {
-  int children = 0;
+// The processes whose parent is this one, finished or not, and how many of them have
+// finished and wait to be reaped.
+struct Offspring {
+  int all = 0, zombies = 0;
+};
+
+Offspring Children() {
+  Offspring children;
   for (const auto &entry : fs::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
@@ -226,11 +277,70 @@ int Children() {
     if (end == std::string::npos) continue;
     char state = 0;
     long parent = 0;
-    if (std::sscanf(line.c_str() + end + 1, " %c %ld", &state, &parent) == 2 && parent == getpid())
-      ++children;
+    if (std::sscanf(line.c_str() + end + 1, " %c %ld", &state, &parent) == 2 &&
+        parent == getpid()) {
+      ++children.all;
+      if (state == 'Z') ++children.zombies;
+    }
   }
   return children;
 }
+
+// Runs the event loop, as the program does while it waits, until no child of this one is
+// left: up to a minute.
+int ChildrenLeftAfterTheEventLoop() {
+  for (int polls = 0; Children().all > 0 && polls < 6000; ++polls) {
+    QCoreApplication::processEvents();
+    usleep(10000);
+  }
+  return Children().all;
+}
+
+// What the descriptors of a process lead to.
+std::set<std::string> DescriptorTargets(const std::string &pid) {
+  std::set<std::string> targets;
+  std::error_code error;
+  for (const auto &entry : fs::directory_iterator("/proc/" + pid + "/fd", error))
+    targets.insert(fs::read_symlink(entry.path(), error).string());
+  return targets;
+}
+
+std::string DescriptorTarget(const std::string &pid, int fd) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + pid + "/fd/" + std::to_string(fd), error).string();
+}
+
+long ParentOf(const std::string &pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  char state = 0;
+  long parent = 0;
+  if (end == std::string::npos ||
+      std::sscanf(line.c_str() + end + 1, " %c %ld", &state, &parent) != 2)
+    return -1;
+  return parent;
+}
+
+// A loopback port nobody listens on now.
+unsigned FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  unsigned port = 0;
+  if (bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  close(s);
+  return port;
+}
+
+int Ignore(unsigned, int, int, void *) { return 0; }
+
+bool ProcessExists(const std::string &pid) { return !pid.empty() && fs::exists("/proc/" + pid); }
 
 // A desktop session whose opener is the test's own xdg-open: a script that notes the file
 // it was given, waits until the test lets it go, and ends with the status asked for.
@@ -255,6 +365,7 @@ class ShownWorkbook : public Workbook {
     const std::string asking = (bin_ / "asking").string(), asked = (bin_ / "asked").string();
     const fs::path script = bin_ / "xdg-open";
     std::ofstream(script) << "#!" << interpreter << "\n"
+                          << "echo $$ > " << (bin_ / "pid").string() << "\n"
                           << "printf '%s' \"$1\" > " << asking << "\n"
                           << "mv " << asking << " " << asked << "\n"
                           << "while [ ! -e " << (bin_ / "go").string() << " ] && [ -d "
@@ -272,6 +383,12 @@ class ShownWorkbook : public Workbook {
   bool OpenerStarted() const {
     for (int polls = 0; !Asked() && polls < 60000; ++polls) usleep(1000);
     return Asked();
+  }
+  std::string OpenerPid() const {
+    std::ifstream in(bin_ / "pid");
+    std::string pid;
+    in >> pid;
+    return pid;
   }
   std::string AskedFor() const {
     std::ifstream in(bin_ / "asked");
@@ -327,19 +444,21 @@ TEST_F(ShownWorkbook, OnlyAnOpenerThatSucceededShowedTheWorkbook) {
     LetGo();
     EXPECT_EQ(Finished(), EXCELRPT_OK);
     EXPECT_EQ(Shown(), c.shown ? 1 : 0);
-    EXPECT_EQ(Children(), 0) << "nothing of the opener is left for this program to reap";
+    EXPECT_EQ(ChildrenLeftAfterTheEventLoop(), 0) << "the opener is reaped once it has ended";
     Finish();
   }
 }
 
 // An opener that cannot run, and one that never answers: neither showed the workbook, and
-// the second is given up after the bound.
+// the second is given up after the bound. It goes on running, is nobody's zombie, and is
+// reaped by the event loop once it ends.
 TEST_F(ShownWorkbook, AnOpenerThatCannotRunOrNeverAnswersShowedNothing) {
   Opener(0, "/nonexistent/interpreter");
   Start();
   ASSERT_EQ(Save("cannot run"), 0);
   EXPECT_EQ(Finished(), EXCELRPT_OK);
   EXPECT_EQ(Shown(), 0);
+  EXPECT_EQ(Children().all, 0);
   Finish();
 
   Opener(0);
@@ -348,8 +467,49 @@ TEST_F(ShownWorkbook, AnOpenerThatCannotRunOrNeverAnswersShowedNothing) {
   EXPECT_EQ(Finished(), EXCELRPT_OK);
   EXPECT_TRUE(OpenerStarted());
   EXPECT_EQ(Shown(), 0);
-  EXPECT_EQ(Children(), 0) << "the opener still running is not this program's";
   Finish();
+  EXPECT_EQ(Children().zombies, 0);
+  EXPECT_EQ(ProcessExists(OpenerPid()), true) << "the operator's spreadsheet program stays";
+  LetGo();
+  EXPECT_EQ(ChildrenLeftAfterTheEventLoop(), 0) << "the opener is reaped once it has ended";
+}
+
+// The opener holds no descriptor of this program while it runs, however long: a listener
+// closed meanwhile can be opened again, and the opener's standard streams lead nowhere;
+// not even a descriptor opened without close-on-exec reaches it.
+TEST_F(ShownWorkbook, TheOpenerHoldsNothingOfTheProgram) {
+  const unsigned port = FreePort();
+  ASSERT_GT(port, 0u);
+  ASSERT_EQ(RegisterTCPServer(port, Ignore, nullptr), 0);
+  int loose[2];  // opened without close-on-exec, as a library might
+  ASSERT_EQ(pipe(loose), 0);
+  const std::set<std::string> ours = DescriptorTargets("self");
+  Opener(0);
+  Start();
+  ASSERT_EQ(Save("held"), 0);
+  int status = 1;
+  for (int polls = 0; !Asked() && polls < 60000; ++polls) {
+    ASSERT_EQ(ExcelRpt_WorkbookSaveFinished(book_, &status), 0);
+    usleep(1000);
+  }
+  ASSERT_TRUE(Asked());
+  const std::string opener = OpenerPid();
+  ASSERT_FALSE(opener.empty());
+  EXPECT_EQ(ParentOf(opener), getpid()) << "exec'd at once, with nothing in between";
+  for (int fd : {0, 1, 2}) EXPECT_EQ(DescriptorTarget(opener, fd), "/dev/null") << fd;
+  for (const std::string &target : DescriptorTargets(opener))
+    EXPECT_TRUE(target == "/dev/null" || !ours.count(target)) << target << " of this program";
+
+  EXPECT_EQ(UnregisterTCPServer(port), 0);
+  EXPECT_EQ(RegisterTCPServer(port, Ignore, nullptr), 0) << "the listener reopened";
+  EXPECT_EQ(UnregisterTCPServer(port), 0);
+  close(loose[0]);
+  close(loose[1]);
+  LetGo();
+  EXPECT_EQ(Finished(), EXCELRPT_OK);
+  EXPECT_EQ(Shown(), 1);
+  Finish();
+  EXPECT_EQ(ChildrenLeftAfterTheEventLoop(), 0);
 }
 
 }  // namespace

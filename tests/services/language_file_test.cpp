@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLastKey = 430;
+constexpr int kLastKey = 432;
 
 struct Section {
   std::string name;
