@@ -58,10 +58,13 @@ int ClientTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
                    unsigned int timeoutMs);
 // Bytes queued for reading now, or a negative code.
 int ClientTCPQueued(unsigned int handle);
-// Reads and drops what is queued now, never waiting for more. A peer that has queued more
-// than maxBytes, or keeps the queue from running dry for maxMs, is still talking:
-// TCP_ERR_FLOOD. Returns the count dropped or a negative code.
-std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs);
+// Reads and drops what is queued now. With quietMs 0 it never waits for more; otherwise it
+// goes on until nothing has come for quietMs, so that what the peer's side still held when
+// the reading began (its send queue, bytes in flight) goes too. A peer that has sent more
+// than maxBytes, or keeps the queue from running dry (or from staying quiet) for maxMs, is
+// still talking: TCP_ERR_FLOOD. Returns the count dropped or a negative code.
+std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs,
+                              unsigned int quietMs = 0);
 
 // Holds (hold 1) or resumes (0) the events of a client connection: while held, what the
 // peer sends stays queued in the socket, no callback runs for it and neither
