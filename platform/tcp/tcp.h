@@ -6,14 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
-// TCP_CONNECT reaches only a server's callback, for each client it accepts, and so does
-// TCP_ACCEPT_PAUSED, with handle 0, when a client could not be accepted for want of
-// descriptors: the server then accepts nothing for kTcpAcceptPauseSeconds.
+// TCP_CONNECT reaches only a server's callback, for each client it accepts. So do, with
+// handle 0, the two ends of a shortage: when a client cannot be accepted for want of
+// descriptors (or memory) the server accepts nothing for kTcpAcceptPauseSeconds, then
+// tries again, pausing as often as the shortage lasts; TCP_ACCEPT_PAUSED comes at its
+// first pause only (error TCP_ERR_NO_RESOURCES), and TCP_ACCEPT_RESUMED when a client is
+// accepted again, before that client's TCP_CONNECT, with the shortage's count of pauses
+// as its error argument.
 enum TcpEvent : int {
   TCP_CONNECT = 1,
   TCP_DISCONNECT = 2,
   TCP_DATAREADY = 3,
-  TCP_ACCEPT_PAUSED = 4
+  TCP_ACCEPT_PAUSED = 4,
+  TCP_ACCEPT_RESUMED = 5
 };
 inline constexpr double kTcpAcceptPauseSeconds = 1.0;
 
