@@ -292,10 +292,16 @@ pid_t HoldClients(int port, int clients, double seconds) {
 
 long FileSize(const std::string &path);
 
+std::string ReadWhole(const std::string &path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 // Measured from a thread of its own: the user-interface thread may be caught in popups.
 void MeasureAtTheDescriptorLimit(int port, const std::string &log) {
   Bound bound("limit", 120);
   std::atomic<bool> done{false};
+  long logBefore = 0, logAtEnd = 0;
   std::thread measure([&] {
     rlimit saved{};
     getrlimit(RLIMIT_NOFILE, &saved);
@@ -305,14 +311,15 @@ void MeasureAtTheDescriptorLimit(int port, const std::string &log) {
     setrlimit(RLIMIT_NOFILE, &low);
     const pid_t holder = HoldClients(port, kHeldClients, kLimitSettleSeconds + kLimitSeconds + 2);
     usleep(static_cast<useconds_t>(kLimitSettleSeconds * 1e6));  // the descriptors run out
-    const long logBefore = FileSize(log);
+    logBefore = FileSize(log);
     const double wall = Wall(), cpu = ProcessCpu();
     usleep(static_cast<useconds_t>(kLimitSeconds * 1e6));
+    logAtEnd = FileSize(log);
     std::printf(
         "limit: %d descriptors (%d open before), %d clients held: %.2f s of processor in "
         "%.2f s; log grew %ld bytes\n",
         kDescriptorLimit, open, kHeldClients, ProcessCpu() - cpu, Wall() - wall,
-        FileSize(log) - logBefore);
+        logAtEnd - logBefore);
     std::fflush(stdout);
     setrlimit(RLIMIT_NOFILE, &saved);
     if (holder > 0) waitpid(holder, nullptr, 0);
@@ -321,6 +328,26 @@ void MeasureAtTheDescriptorLimit(int port, const std::string &log) {
   while (!done) RunEventLoop(0.1);
   measure.join();
   Pump(3.0);
+  // Read only now: at the limit no descriptor is left to open the log with.
+  const std::string text = ReadWhole(log);
+  const std::string window = text.substr(static_cast<std::size_t>(logBefore),
+                                         static_cast<std::size_t>(logAtEnd - logBefore));
+  // Every line ends with its time (whose text ends a line of its own).
+  std::size_t lines = 0;
+  for (std::size_t at = window.find("Hora: "); at != std::string::npos;
+       at = window.find("Hora: ", at + 1)) {
+    ++lines;
+  }
+  std::printf("limit: %zu lines in those %.0f s; the shortage's lines in the whole log:\n", lines,
+              kLimitSeconds);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (line.find("aceptar clientes") != std::string::npos ||
+        line.find("Se aceptan clientes") != std::string::npos) {
+      std::printf("  %s\n", line.c_str());
+    }
+  }
 }
 
 struct AnswerTimes {

@@ -4,6 +4,8 @@
 // details itself.
 #pragma once
 
+#include <cstddef>
+
 // One exchange's arguments and the state the units share while it runs.
 struct ExchangeCall {
   int port;
@@ -60,11 +62,15 @@ int SerialTransact(const LinkBackend &backend, ExchangeCall &call);
 int TcpTransact(const LinkBackend &backend, ExchangeCall &call);
 
 // The TCP units' shared steps: forget bytes that arrived before this request (a late
-// reply to an earlier one must not be taken for it): 0, or TCP_ERR_FLOOD with the failure
-// light shown when the peer does not stop sending, which fails the exchange before
-// anything is written; and gather the reply within the polls: its length, or -4 (no reply
-// in time), -5 (closed) or the read error, with the failure light shown.
+// reply to an earlier one must not be taken for it; a peer that has stopped talking is
+// drained whole, however much it queued): 0, or TCP_ERR_FLOOD with the failure light
+// shown when the peer does not stop sending, which fails the exchange before anything is
+// written; and gather the reply within the polls: its length, or -4 (no reply in time),
+// -5 (closed) or the read error, with the failure light shown.
 int DiscardStaleTcpBytes();
+// The most that discard drops before it takes the peer for one still talking: far above
+// what the kernels of both ends hold for one connection.
+inline constexpr std::size_t kTcpBacklogMax = 64u * 1024 * 1024;
 int AwaitTcpReply(const Framing &framing, ExchangeCall &call, int polls);
 
 // The backend for these link values.

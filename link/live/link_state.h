@@ -36,8 +36,9 @@ int Quorin_TCP_Cliente(unsigned int handle, int event, int error, void *callback
 // A TCP exchange waits for its reply from its first step to its result. At any other time
 // nothing the peer sends is a reply: the callback drops it, at most 16 KiB in a second of
 // the program's clock; past that the failure light is shown and the peer is not read
-// again (its bytes stay queued) until the next exchange begins, whose discard of stale
-// bytes then tells whether it still talks.
+// again (its bytes stay queued, in this side's kernel and in the peer's) until the next
+// exchange begins, whose discard of stale bytes drops them and tells whether it still
+// talks.
 void TcpExchangeBegins();
 void TcpExchangeEnds();
 struct TcpExchangeScope {

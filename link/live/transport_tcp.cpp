@@ -14,10 +14,17 @@ namespace {
 
 constexpr double kPollSeconds = 0.01;
 constexpr double kSettleSeconds = 0.15;
-// Bytes left from earlier exchanges are a few late replies at most; a peer that has queued
-// more, or keeps the queue full this long, is talking over the exchange.
+// Bytes left from earlier exchanges are a few late replies at most, dropped at once. A peer
+// that has queued more, or keeps the queue full this long, has talked between exchanges,
+// and may have been held meanwhile: its bytes fill this side's queue and its own.
 constexpr std::size_t kStaleBytesMax = 16 * 1024;
 constexpr unsigned int kStaleDrainMs = 100;
+// Such a backlog is dropped whole, until nothing more has come for a while (well above
+// the gaps of a peer that sends without pause, even on a busy machine), within these
+// bounds; a peer that does not fall quiet still talks (a fast one passes the bytes in
+// milliseconds).
+constexpr unsigned int kBacklogDrainMs = 1000;
+constexpr unsigned int kBacklogQuietMs = 200;
 
 // Forgets the first n gathered bytes.
 void Drop(int n) {
@@ -46,7 +53,10 @@ int TakeFrame(const Framing &framing, const ExchangeCall &call) {
 }  // namespace
 
 int DiscardStaleTcpBytes() {
-  const std::int64_t dropped = ClientTCPDiscard(TCP_handle, kStaleBytesMax, kStaleDrainMs);
+  std::int64_t dropped = ClientTCPDiscard(TCP_handle, kStaleBytesMax, kStaleDrainMs);
+  if (dropped == TCP_ERR_FLOOD) {
+    dropped = ClientTCPDiscard(TCP_handle, kTcpBacklogMax, kBacklogDrainMs, kBacklogQuietMs);
+  }
   TCP_Bytes_Rx = 0;
   TCP_Rx_Status = 0;
   if (dropped != TCP_ERR_FLOOD) return 0;

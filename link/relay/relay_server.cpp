@@ -211,9 +211,14 @@ int Quorin_Servidor_TCPIP_recibir_de_cliente(unsigned int handle, int event, int
     case TCP_DATAREADY:
       Serve(handle);
       return 0;
+    // A shortage is logged once as it begins, and with its count of pauses as it ends.
     case TCP_ACCEPT_PAUSED:
-      RelayLog("SERVIDOR: No se pueden aceptar clientes: %s. Se reintenta en %.0f s. Hora: %s\n",
+      RelayLog("SERVIDOR: No se pueden aceptar clientes: %s. Se reintenta cada %.0f s. Hora: %s\n",
                GetTCPErrorString(error), kTcpAcceptPauseSeconds, Dame_la_Hora());
+      return 0;
+    case TCP_ACCEPT_RESUMED:
+      RelayLog("SERVIDOR: Se aceptan clientes de nuevo, tras %d pausas. Hora: %s\n", error,
+               Dame_la_Hora());
       return 0;
     default:
       RelayLog("SERVIDOR %d: Recibido del CLIENTE. Error: %s Hora: %s\n", static_cast<int>(handle),

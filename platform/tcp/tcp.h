@@ -6,14 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
-// TCP_CONNECT reaches only a server's callback, for each client it accepts, and so does
-// TCP_ACCEPT_PAUSED, with handle 0, when a client could not be accepted for want of
-// descriptors: the server then accepts nothing for kTcpAcceptPauseSeconds.
+// TCP_CONNECT reaches only a server's callback, for each client it accepts. So do, with
+// handle 0, the two ends of a shortage: when a client cannot be accepted for want of
+// descriptors (or memory) the server accepts nothing for kTcpAcceptPauseSeconds, then
+// tries again, pausing as often as the shortage lasts; TCP_ACCEPT_PAUSED comes at its
+// first pause only (error TCP_ERR_NO_RESOURCES), and TCP_ACCEPT_RESUMED when a client is
+// accepted again, before that client's TCP_CONNECT, with the shortage's count of pauses
+// as its error argument.
 enum TcpEvent : int {
   TCP_CONNECT = 1,
   TCP_DISCONNECT = 2,
   TCP_DATAREADY = 3,
-  TCP_ACCEPT_PAUSED = 4
+  TCP_ACCEPT_PAUSED = 4,
+  TCP_ACCEPT_RESUMED = 5
 };
 inline constexpr double kTcpAcceptPauseSeconds = 1.0;
 
@@ -58,10 +63,13 @@ int ClientTCPWrite(unsigned int handle, const void *buffer, std::size_t size,
                    unsigned int timeoutMs);
 // Bytes queued for reading now, or a negative code.
 int ClientTCPQueued(unsigned int handle);
-// Reads and drops what is queued now, never waiting for more. A peer that has queued more
-// than maxBytes, or keeps the queue from running dry for maxMs, is still talking:
-// TCP_ERR_FLOOD. Returns the count dropped or a negative code.
-std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs);
+// Reads and drops what is queued now. With quietMs 0 it never waits for more; otherwise it
+// goes on until nothing has come for quietMs, so that what the peer's side still held when
+// the reading began (its send queue, bytes in flight) goes too. A peer that has sent more
+// than maxBytes, or keeps the queue from running dry (or from staying quiet) for maxMs, is
+// still talking: TCP_ERR_FLOOD. Returns the count dropped or a negative code.
+std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs,
+                              unsigned int quietMs = 0);
 
 // Holds (hold 1) or resumes (0) the events of a client connection: while held, what the
 // peer sends stays queued in the socket, no callback runs for it and neither

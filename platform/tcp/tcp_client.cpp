@@ -253,7 +253,8 @@ int ClientTCPQueued(unsigned int handle) {
   return queued;
 }
 
-std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs) {
+std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigned int maxMs,
+                              unsigned int quietMs) {
   Connection *c = Find(handle);
   if (!c) return TCP_ERR_BAD_HANDLE;
   if (c->fd < 0) return 0;  // closed: the next write or read reports it
@@ -272,6 +273,13 @@ std::int64_t ClientTCPDiscard(unsigned int handle, std::size_t maxBytes, unsigne
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && quietMs > 0) {
+      // Dry for now; quiet only once nothing more comes within quietMs before the deadline.
+      const int left = MillisecondsLeft(deadline);
+      const int wait = std::min(left, static_cast<int>(quietMs));
+      if (WaitSocket(c->fd, POLLIN, wait) > 0) continue;
+      if (wait < static_cast<int>(quietMs)) return TCP_ERR_FLOOD;
+    }
     // Nothing more now, end of stream or an error: the next read reports those.
     return static_cast<std::int64_t>(dropped);
   }

@@ -32,6 +32,7 @@ struct Listener {
   void *callbackData = nullptr;
   double idleSeconds = 0;  // 0: clients may stay silent for ever
   double resumeAt = 0;     // program clock; while set, the listener is not watched
+  int pauses = 0;          // of the shortage under way, if any
 };
 
 std::map<unsigned int, Listener> &Listeners() {
@@ -72,14 +73,27 @@ bool OutOfDescriptors(int error) {
 
 // Without a descriptor for it, a pending client stays queued and keeps its listener
 // readable: tried again at once, it would spin a core. The listener rests for a while
-// instead, and its server hears of it once per rest.
+// instead. Its server hears of the first rest of a shortage only, however long it lasts.
 void Pause(Listener &listener) {
   listener.resumeAt = Timer() + kTcpAcceptPauseSeconds;
   TcpEnableWatch(listener.handle, false);
   TcpStartServerChecks();
-  if (listener.callback) {
+  if (++listener.pauses == 1 && listener.callback) {
     listener.callback(0, TCP_ACCEPT_PAUSED, TCP_ERR_NO_RESOURCES, listener.callbackData);
   }
+}
+
+// A client accepted after a shortage ends it; its server hears how many rests it took.
+// Returns false when the callback has unregistered the server.
+bool EndShortage(unsigned int port) {
+  auto it = Listeners().find(port);
+  if (it == Listeners().end()) return false;
+  const int pauses = it->second.pauses;
+  if (pauses == 0) return true;
+  it->second.pauses = 0;
+  const tcpFuncPtr callback = it->second.callback;
+  if (callback) callback(0, TCP_ACCEPT_RESUMED, pauses, it->second.callbackData);
+  return Listeners().count(port) != 0;
 }
 
 // Accepts one pending client of a listener and runs its connect callback. Returns 1 when
@@ -94,6 +108,10 @@ int AcceptOne(unsigned int port) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (OutOfDescriptors(errno)) Pause(it->second);
+    return 0;
+  }
+  if (!EndShortage(port)) {
+    close(fd);
     return 0;
   }
   int on = 1;

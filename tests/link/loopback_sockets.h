@@ -4,7 +4,9 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -104,5 +106,25 @@ inline std::string ListeningAddress(int port) {
   }
   return found;
 }
+
+// Lowers the process's descriptor limit to what it holds now, so that no descriptor more
+// can be made while this lives (the program out of descriptors).
+class NoMoreDescriptors {
+ public:
+  NoMoreDescriptors() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    const int next = open("/dev/null", O_RDONLY);  // the number the next descriptor gets
+    close(next);
+    rlimit low = saved_;
+    low.rlim_cur = static_cast<rlim_t>(next);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~NoMoreDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  NoMoreDescriptors(const NoMoreDescriptors &) = delete;
+  NoMoreDescriptors &operator=(const NoMoreDescriptors &) = delete;
+
+ private:
+  rlimit saved_{};
+};
 
 }  // namespace loopback

@@ -1,11 +1,17 @@
 // The TCP client layer on loopback: bounded connects, writes to a closed peer, and the
 // events delivered both by ProcessTCPEvents and by the user-interface loop.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/tcp/tcp.h"
@@ -113,6 +119,48 @@ TEST_F(TcpLayer, StaleBytesAreDiscardedUpToTheirBound) {
   while (ClientTCPQueued(handle_) < 6) WaitForTCPEvents(0.01);
   EXPECT_EQ(ClientTCPDiscard(handle_, 5, 1000), TCP_ERR_FLOOD);
   EXPECT_STREQ(GetTCPErrorString(TCP_ERR_FLOOD), "The peer keeps sending without pause");
+}
+
+// A discard that waits for quiet takes what the peer's side still held when it began, in
+// pieces that come a little apart, and gives up on a peer that never falls quiet.
+TEST_F(TcpLayer, AQuietDiscardTakesTheWholeBacklogUpToItsBounds) {
+  constexpr std::size_t kBound = 64 * 1024 * 1024;
+  constexpr unsigned int kQuietMs = 200;
+  const std::string piece(20000, 'x');
+  ASSERT_EQ(send(peer_, piece.data(), piece.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(piece.size()));
+  std::thread later([&] {
+    usleep(20 * 1000);
+    send(peer_, piece.data(), piece.size(), MSG_NOSIGNAL);
+  });
+  while (ClientTCPQueued(handle_) < static_cast<int>(piece.size())) WaitForTCPEvents(0.01);
+  EXPECT_EQ(ClientTCPDiscard(handle_, kBound, 5000, kQuietMs),
+            static_cast<std::int64_t>(2 * piece.size()));
+  later.join();
+
+  // Both sides' queues full: more than the bound is a peer still talking.
+  fcntl(peer_, F_SETFL, fcntl(peer_, F_GETFL) | O_NONBLOCK);
+  std::int64_t queued = 0;
+  for (ssize_t n; (n = send(peer_, piece.data(), piece.size(), MSG_NOSIGNAL)) > 0;) queued += n;
+  int unsent = 0;
+  ioctl(peer_, SIOCOUTQ, &unsent);
+  EXPECT_GT(unsent, 0) << "part of it still on the peer's side";
+  EXPECT_EQ(ClientTCPDiscard(handle_, static_cast<std::size_t>(queued / 2), 5000, kQuietMs),
+            TCP_ERR_FLOOD);
+  EXPECT_GT(ClientTCPDiscard(handle_, kBound, 5000, kQuietMs), 0);
+
+  // A byte every millisecond never leaves it quiet: the time bound ends it.
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    for (int i = 0; !stop && i < 10000; ++i) {
+      send(peer_, "x", 1, MSG_NOSIGNAL);
+      usleep(1000);
+    }
+  });
+  while (ClientTCPQueued(handle_) < 1) WaitForTCPEvents(0.01);
+  EXPECT_EQ(ClientTCPDiscard(handle_, kBound, 3 * kQuietMs, kQuietMs), TCP_ERR_FLOOD);
+  stop = true;
+  trickle.join();
 }
 
 // A server whose connect callback waits on the event loop, as a popup does, until the
