@@ -691,24 +691,6 @@ TEST_F(RelayDial, AClientThatClosesDuringItsRequestIsLoggedAndShownAsAClose) {
   EXPECT_NE(log.find("Se han enviado al CLIENTE -16 DATOS: "), std::string::npos) << log;
 }
 
-// Lowers the process's descriptor limit to what it holds now, so that no descriptor more
-// can be made while this lives.
-class NoMoreDescriptors {
- public:
-  NoMoreDescriptors() {
-    getrlimit(RLIMIT_NOFILE, &saved_);
-    const int next = open("/dev/null", O_RDONLY);  // the number the next descriptor gets
-    close(next);
-    rlimit low = saved_;
-    low.rlim_cur = static_cast<rlim_t>(next);
-    setrlimit(RLIMIT_NOFILE, &low);
-  }
-  ~NoMoreDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST_F(Relay, WithoutDescriptorsTheServerRestsAndThenServesAgain) {
 #ifdef __SANITIZE_ADDRESS__
   // The sanitizers' own checks open descriptors (a pipe to probe memory), so they fail
@@ -718,7 +700,7 @@ TEST_F(Relay, WithoutDescriptorsTheServerRestsAndThenServesAgain) {
   RawClient client(serverPort_);  // waits in the listener's queue
   ASSERT_TRUE(client.connected());
   {
-    NoMoreDescriptors limit;
+    loopback::NoMoreDescriptors limit;
     for (int pass = 0; pass < 50; ++pass) {
       ProcessSystemEvents();
       ProcessTCPEvents();
