@@ -17,7 +17,8 @@
 //                5 ms apart) while the program's event loop runs: the rate the server takes
 //                them at, and how many connects waited for the kernel's retry (about 1 s)
 //                because the listener's queue was full;
-//   popup        processor time while a link error popup is up for its 2 s.
+//   popup        processor time of the user-interface thread while a link error popup is up
+//                for its 2 s.
 // With no argument: descriptors, limit, answers and discard; "notexts" after a measurement's
 // name runs it without the text table, as the bench did before. The server runs its requests on
 // a simulated meter behind a pseudo-terminal. Real clock throughout, so the relay's fixed
@@ -477,19 +478,30 @@ void MeasureAccepts(int port, int pauseMs) {
   RunEventLoop(2.5);
 }
 
+// The user-interface thread's: the bench's meter has a thread of its own.
 double ProcessorSeconds() {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(RUSAGE_THREAD, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// A message of no link failure: always shown, for its 2 s.
+// A message of no link failure: always shown, for its 2 s. The popup's last second alone
+// is its wait, without the building and showing of its panel.
 void MeasurePopup() {
+  double lastSecondWall = 0, lastSecondCpu = 0;
+  QTimer::singleShot(1000, [&] {
+    lastSecondWall = Wall();
+    lastSecondCpu = ProcessorSeconds();
+  });
   const double wall = Wall(), cpu = ProcessorSeconds();
   Quorin_Visualiza_mensaje_de_error("TCP/IP", "bench: a popup up for its time");
-  std::printf("popup: up %.3f s, %.4f s of processor (%.2f %% of one core)\n", Wall() - wall,
-              ProcessorSeconds() - cpu, 100 * (ProcessorSeconds() - cpu) / (Wall() - wall));
+  const double endWall = Wall(), endCpu = ProcessorSeconds();
+  std::printf(
+      "popup: up %.3f s, %.4f s of processor; its last %.3f s (the wait alone): %.4f s of "
+      "processor (%.2f %% of one core)\n",
+      endWall - wall, endCpu - cpu, endWall - lastSecondWall, endCpu - lastSecondCpu,
+      100 * (endCpu - lastSecondCpu) / (endWall - lastSecondWall));
   std::fflush(stdout);
 }
 
