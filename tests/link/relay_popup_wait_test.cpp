@@ -66,11 +66,11 @@ class ComingAndGoing {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
           }
         }) {}
-  ~ComingAndGoing() { Stop(); }
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+  ~ComingAndGoing() {
+    Stop();
+    thread_.join();
   }
+  void Stop() { stop_ = true; }
   int cycles() const { return cycles_; }
 
  private:
@@ -92,7 +92,8 @@ TEST_F(RelayPopupWait, ARelayPopupUnderClientsThatKeepComingGoesTwoSecondsAfterI
   ComingAndGoing clients(port);
 
   // At every pass of a wait: which popup is up, its text, how many panels are loaded. Once
-  // three popups have come and gone the program's loop is ended.
+  // three popups have come and gone, or one has shown inside another, the clients stop and
+  // the program's loop is ended.
   std::map<int, PopupLife> lives;
   std::vector<int> order;
   int current = 0, maxPanels = 0;
@@ -109,8 +110,9 @@ TEST_F(RelayPopupWait, ARelayPopupUnderClientsThatKeepComingGoesTwoSecondsAfterI
       current = popup;
     }
     if (popup != 0) lives[popup].texts.insert(TextOfActivePopup());
-    if (!ended && order.size() > 3) {
+    if (!ended && (order.size() > 3 || maxPanels > panelsBefore + 1)) {
       ended = true;
+      clients.Stop();
       QuitUserInterface(0);
       return;
     }
