@@ -116,7 +116,8 @@ int ProcessPendingEvents();
 // Runs pending events and timer ticks, then blocks until the next event (run before it
 // returns) or until the program's clock reaches `deadline` (a Timer() value), whichever
 // comes first: the pass of a wait for a callback or a time-out, which neither sleeps past
-// an event nor spins. Under a virtual clock the blocking takes no real time.
+// an event nor spins. Under a virtual clock it glances at events for a few real
+// milliseconds and moves that clock on by a step instead.
 int ProcessSystemEventsUntil(double deadline);
 
 // ---- callbacks bound by name ------------------------------------------------------------

@@ -138,6 +138,16 @@ TEST_F(RelayPopupWait, ARelayPopupUnderClientsThatKeepComingGoesTwoSecondsAfterI
   Quorin_Servidor_TCPIP_desconectar(port);
 }
 
+// The program runs on the real clock while this lives.
+class RealClockWhileAlive {
+ public:
+  RealClockWhileAlive() : previous_(SetClock(nullptr)) {}
+  ~RealClockWhileAlive() { SetClock(previous_); }
+
+ private:
+  Clock *previous_;
+};
+
 // Puts the relay client's wait setting back as the test found it.
 class WaitSettingKept {
  public:
@@ -205,7 +215,7 @@ class LateAnswerServer {
 TEST_F(RelayPopupWait, ARelayClientAnsweredWhileAPopupWaitsTakesItsAnswerAtOnce) {
   // On the real clock, with a wait bound far beyond the answer's moment: a wait that slept
   // through the answer's event would end at its bound without it.
-  Clock *virtualClock = SetClock(nullptr);
+  RealClockWhileAlive realClock;
   WaitSettingKept kept;
   Quorin_GEN_Escribir_int_REG("Relay", kWaitSetting, 30);
   LateAnswerServer server;
@@ -227,7 +237,6 @@ TEST_F(RelayPopupWait, ARelayClientAnsweredWhileAPopupWaitsTakesItsAnswerAtOnce)
 
   modo_cliente_remoto = 0;
   Quorin_Cliente_TCPIP_desconectar(Quorin_handle_tcpip);
-  SetClock(virtualClock);
   EXPECT_TRUE(underThePopup);
   EXPECT_EQ(result, 0) << "the answer came within the wait";
   EXPECT_EQ(identity, 0x44);
