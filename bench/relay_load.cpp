@@ -12,7 +12,13 @@
 //                floods the server with text and never reads what it is answered, and the
 //                size the relay's log reached;
 //   discard      one live-link exchange (RTU over TCP) against a peer that never stops
-//                sending: its result, wall time and processor time.
+//                sending: its result, wall time and processor time;
+//   accepts      300 clients that connect and close one after the other (back to back, then
+//                5 ms apart) while the program's event loop runs: the rate the server takes
+//                them at, and how many connects waited for the kernel's retry (about 1 s)
+//                because the listener's queue was full;
+//   popup        processor time of the user-interface thread while a link error popup is up
+//                for its 2 s.
 // With no argument: descriptors, limit, answers and discard; "notexts" after a measurement's
 // name runs it without the text table, as the bench did before. The server runs its requests on
 // a simulated meter behind a pseudo-terminal. Real clock throughout, so the relay's fixed
@@ -50,6 +56,7 @@
 #include <vector>
 
 #include "link/builders/request_builders.h"
+#include "link/errors/error_popup.h"
 #include "link/live/link_state.h"
 #include "link/live/modbus_exchange.h"
 #include "link/relay/relay_log.h"
@@ -66,6 +73,11 @@
 namespace {
 
 constexpr int kComPort = 7;
+constexpr int kAcceptClients = 300;
+// A connect on loopback takes well under a millisecond unless its first try was dropped.
+constexpr double kSlowConnectSeconds = 0.5;
+// Clients this far apart are taken one by one by a server whose event loop runs.
+constexpr int kAcceptPauseMs = 5;
 constexpr int kCycles = 1000;
 constexpr int kSurviveCycles = 10000;
 constexpr double kCyclesBoundSeconds = 240.0;
@@ -456,6 +468,70 @@ void MeasureDiscard() {
   close(listener);
 }
 
+// Connects one client after the other from a thread of its own, as the program's event
+// loop runs; each connect is timed. pauseMs apart, or back to back with 0.
+void MeasureAccepts(int port, int pauseMs) {
+  Bound bound("accepts", 120);
+  std::atomic<bool> done{false};
+  std::thread clients([&] {
+    int slow = 0, refused = 0;
+    double worst = 0;
+    const double start = Wall();
+    for (int i = 0; i < kAcceptClients; ++i) {
+      if (pauseMs > 0) usleep(static_cast<useconds_t>(pauseMs * 1000));
+      const double before = Wall();
+      const int fd = Connect(port);
+      const double took = Wall() - before;
+      worst = std::max(worst, took);
+      if (took >= kSlowConnectSeconds) ++slow;
+      if (fd < 0) {
+        ++refused;
+      } else {
+        close(fd);
+      }
+    }
+    const double seconds = Wall() - start;
+    std::printf(
+        "accepts %d ms apart: %d connects in %.2f s (%.1f a second), %d slow (>= %.1f s), "
+        "%d refused, slowest %.3f s\n",
+        pauseMs, kAcceptClients, seconds, kAcceptClients / seconds, slow, kSlowConnectSeconds,
+        refused, worst);
+    std::fflush(stdout);
+    done = true;
+  });
+  while (!done) RunEventLoop(0.1);
+  clients.join();
+  // The popup of the last clients goes before the next measurement.
+  RunEventLoop(2.5);
+}
+
+// The user-interface thread's: the bench's meter has a thread of its own.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// A message of no link failure: always shown, for its 2 s. The popup's last second alone
+// is its wait, without the building and showing of its panel.
+void MeasurePopup() {
+  double lastSecondWall = 0, lastSecondCpu = 0;
+  QTimer::singleShot(1000, [&] {
+    lastSecondWall = Wall();
+    lastSecondCpu = ProcessorSeconds();
+  });
+  const double wall = Wall(), cpu = ProcessorSeconds();
+  Quorin_Visualiza_mensaje_de_error("TCP/IP", "bench: a popup up for its time");
+  const double endWall = Wall(), endCpu = ProcessorSeconds();
+  std::printf(
+      "popup: up %.3f s, %.4f s of processor; its last %.3f s (the wait alone): %.4f s of "
+      "processor (%.2f %% of one core)\n",
+      endWall - wall, endCpu - cpu, endWall - lastSecondWall, endCpu - lastSecondCpu,
+      100 * (endCpu - lastSecondCpu) / (endWall - lastSecondWall));
+  std::fflush(stdout);
+}
+
 long FileSize(const std::string &path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
@@ -467,14 +543,17 @@ int main(int argc, char *argv[]) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Peers and program share one processor, as on a busy two-core machine: a peer that
   // sends without pause then outpaces the program's reads.
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  sched_setaffinity(0, sizeof one, &one);
+  // The accept rate is the program's own: its clients get a processor of their own.
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode != "accepts") {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+  }
   const std::string work = "/tmp/zorvek1-bench-relay-" + std::to_string(getpid());
   mkdir(work.c_str(), 0700);
   SetSettingsFilePath(work + "/settings.json");
-  const std::string mode = argc > 1 ? argv[1] : "";
   const int surviveCycles =
       argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : kSurviveCycles;
   InitUserInterface(argc, argv);
@@ -502,6 +581,11 @@ int main(int argc, char *argv[]) {
 
   const bool all = mode.empty();
   if (all || mode == "descriptors") MeasureCycles(port, kCycles, "descriptors", false);
+  if (mode == "accepts") {
+    MeasureAccepts(port, 0);
+    MeasureAccepts(port, kAcceptPauseMs);
+  }
+  if (mode == "popup") MeasurePopup();
   if (mode == "survive") MeasureCycles(port, surviveCycles, "survive", true);
   if (all || mode == "limit") MeasureAtTheDescriptorLimit(port, log);
   if (all || mode == "answers") {

@@ -1,5 +1,6 @@
 #include "link/errors/error_popup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,13 +15,8 @@ int mensaje_cerrado = 0;
 namespace {
 
 constexpr double kErrorShowSeconds = 2.0;
-// Each pass of a popup's wait sleeps this long after processing events, so the wait uses
-// next to no processor and, under a virtual clock, no real time. The error popup answers
-// its button within 0.05 s; the self-closing popup's passes are shorter because its
-// countdown is relabelled every 51 passes, about once a second.
-constexpr double kErrorWaitSlice = 0.05;
-constexpr double kCountdownWaitSlice = 0.02;
-constexpr int kCountdownPasses = 51;
+// The self-closing popup's countdown is relabelled as each whole second passes.
+constexpr double kCountdownRelabelSeconds = 1.0;
 
 struct Popup {
   int panel = 0;
@@ -80,14 +76,13 @@ bool LogAndFilter(const char *message) {
   return true;
 }
 
-// Shows the popup for its 2 s, or until the operator presses OK.
+// Shows the popup for its 2 s, or until the operator presses OK. Each pass runs what is
+// pending and then waits for the next event or the end, whichever is first.
 void ShowForItsTime(const Popup &popup, const int &closed) {
-  double start = Timer();
-  for (;;) {
-    ProcessSystemEvents();
-    if (closed || Timer() - start >= kErrorShowSeconds) break;
-    Delay(kErrorWaitSlice);
-  }
+  const double end = Timer() + kErrorShowSeconds;
+  do {
+    ProcessSystemEventsUntil(end);
+  } while (!closed && Timer() < end);
   if (!closed) TakeDown(popup);
 }
 
@@ -163,20 +158,24 @@ int Quorin_GEN_Visualiza_mensaje_de_AUTODESTRUCCION(const char *title, const cha
   int closed = 0;
   Popup popup = BuildPopup(title, message, button, &closed);
   if (popup.panel < 0) return 0;
-  double start = Timer();
-  double elapsedBefore = 0.0;  // the time elapsed at the previous pass
-  for (int pass = 1;; ++pass) {
-    ProcessSystemEvents();
-    if (countdown && pass % kCountdownPasses == 0) {
+  const double start = Timer();
+  const double end = start + seconds;
+  int secondsShown = 0;  // whole seconds gone when the button was last relabelled
+  for (;;) {
+    const double nextRelabel = start + (secondsShown + 1) * kCountdownRelabelSeconds;
+    ProcessSystemEventsUntil(countdown ? std::min(end, nextRelabel) : end);
+    if (closed) return -1;
+    const double now = Timer();
+    if (now >= end) break;
+    if (countdown && now >= nextRelabel) {
+      // A pass held up by a callback shows the time left as it is now, not each second
+      // it missed.
+      while (start + (secondsShown + 1) * kCountdownRelabelSeconds <= now) ++secondsShown;
       char label[256];
       std::snprintf(label, sizeof label, "%s (%02d s)", button ? button : "",
-                    static_cast<int>(seconds - elapsedBefore));
+                    static_cast<int>(seconds - secondsShown * kCountdownRelabelSeconds));
       SetCtrlAttribute(popup.panel, popup.button, ATTR_LABEL_TEXT, label);
     }
-    if (closed) return -1;
-    elapsedBefore = Timer() - start;
-    if (elapsedBefore >= seconds) break;
-    Delay(kCountdownWaitSlice);
   }
   TakeDown(popup);
   return 0;

@@ -27,7 +27,6 @@ constexpr unsigned int kReadMs = 500;
 // most, which must not be taken for the answer to the next request.
 constexpr std::size_t kStaleAnswerMax = 16 * 1024;
 constexpr unsigned int kStaleDrainMs = 100;
-constexpr double kWaitSlice = 0.01;
 constexpr double kAnswerPause = 0.2;
 constexpr int kNoCursor = -1;
 
@@ -139,16 +138,15 @@ int Quorin_Relay_Exchange(int port, const unsigned char *request, int length, un
   }
 
   waiting = recibida_respuesta_de_servidor == -1;
-  const double bound = RelayClientWaitSeconds();
-  const double start = Timer();
+  // Each pass waits for the next event (the answer's, most often) or the bound.
+  const double bound = Timer() + RelayClientWaitSeconds();
   while (recibida_respuesta_de_servidor == -1) {
-    ProcessSystemEvents();
+    ProcessSystemEventsUntil(bound);
     if (recibida_respuesta_de_servidor != -1) break;
-    if (connectionLost || !TCPConnectionAlive(Quorin_handle_tcpip) || Timer() - start >= bound) {
+    if (connectionLost || !TCPConnectionAlive(Quorin_handle_tcpip) || Timer() >= bound) {
       recibida_respuesta_de_servidor = 0;
       break;
     }
-    Delay(kWaitSlice);
   }
   waiting = false;
 

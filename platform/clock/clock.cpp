@@ -1,5 +1,6 @@
 #include "platform/clock/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -36,6 +37,12 @@ void VirtualClock::Sleep(double seconds) {
   if (seconds <= 0) return;
   now_ += seconds;
   slept_ += seconds;
+}
+void VirtualClock::AwaitEvents(double seconds, const std::function<void(double)> &block) {
+  if (seconds <= 0) return;
+  block(std::min(seconds, kEventGlanceSeconds));
+  // Through Sleep, so that a clock built on this one sees the wait as it sees any other.
+  Sleep(std::min(seconds, kEventStepSeconds));
 }
 std::time_t VirtualClock::WallTime() { return wallStart_ + static_cast<std::time_t>(now_); }
 void VirtualClock::Advance(double seconds) { now_ += seconds; }

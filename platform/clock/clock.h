@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 class Clock {
@@ -13,6 +14,12 @@ class Clock {
   virtual void Sleep(double seconds) = 0;
   // The wall-clock time used for date and time texts.
   virtual std::time_t WallTime() = 0;
+  // A wait for events of at most `seconds` by this clock. `block(limit)` blocks for at most
+  // `limit` real seconds, running whatever event comes and returning once one has. The real
+  // clock blocks for the whole of `seconds`.
+  virtual void AwaitEvents(double seconds, const std::function<void(double)> &block) {
+    block(seconds);
+  }
 };
 
 // A clock that advances only when something sleeps on it (or a test moves it).
@@ -22,6 +29,12 @@ class VirtualClock : public Clock {
   double Now() override;
   void Sleep(double seconds) override;
   std::time_t WallTime() override;
+  // Events from outside (a peer's bytes) come in real time, which this clock does not
+  // follow: each wait for events glances at them for a real moment, then sleeps one step
+  // of its own time, so a long wait costs no real time and a peer still gets its turn.
+  void AwaitEvents(double seconds, const std::function<void(double)> &block) override;
+  static constexpr double kEventGlanceSeconds = 0.003;
+  static constexpr double kEventStepSeconds = 0.05;
   void Advance(double seconds);
   double TotalSlept() const { return slept_; }
 

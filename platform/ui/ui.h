@@ -113,6 +113,12 @@ int ProcessSystemEvents();
 // Runs the events and timer ticks pending now and returns at once: for a loop that waits
 // elsewhere (a download between its requests).
 int ProcessPendingEvents();
+// Runs pending events and timer ticks, then blocks until the next event (run before it
+// returns) or until the program's clock reaches `deadline` (a Timer() value), whichever
+// comes first: the pass of a wait for a callback or a time-out, which neither sleeps past
+// an event nor spins. Under a virtual clock it glances at events for a few real
+// milliseconds and moves that clock on by a step instead.
+int ProcessSystemEventsUntil(double deadline);
 
 // ---- callbacks bound by name ------------------------------------------------------------
 // The program registers its functions once; the panel file refers to them by name.

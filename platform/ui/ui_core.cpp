@@ -4,9 +4,12 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <variant>
 
+#include "platform/clock/clock.h"
 #include "platform/ui/no_plugin_style.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_test.h"
@@ -254,6 +257,39 @@ int ProcessSystemEvents() {
   wake.setSingleShot(true);
   wake.start(3);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return 0;
+}
+
+namespace {
+
+// Blocks in the event dispatcher until an event comes or `seconds` pass; what came has run
+// when it returns.
+void BlockForEvents(double seconds) {
+  // A test's queued operator action is due at the next pass, which must not wait for it.
+  if (TestMode() && UiTest_PendingActions() > 0) {
+    seconds = std::min(seconds, VirtualClock::kEventGlanceSeconds);
+  }
+  if (seconds <= 0) return;
+  constexpr double kLongestMs = 24.0 * 3600 * 1000;  // within the timer's range
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.start(static_cast<int>(std::ceil(std::min(seconds * 1000.0, kLongestMs))));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+int ProcessSystemEventsUntil(double deadline) {
+  if (!IsUserInterfaceInitialised()) {
+    // No event can come: the wait is only its time.
+    const double left = deadline - Timer();
+    if (left > 0) Delay(left);
+    return Fail("ProcessSystemEventsUntil", UIE_NOT_INITIALISED);
+  }
+  ProcessPendingEvents();
+  const double left = deadline - Timer();
+  if (left > 0) CurrentClock().AwaitEvents(left, BlockForEvents);
   return 0;
 }
 

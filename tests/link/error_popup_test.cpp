@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "link/errors/comm_log.h"
 #include "platform/ui/ui.h"
@@ -142,7 +148,8 @@ PopupSeen LookAtActivePopup() {
   GetPanelAttribute(popup, ATTR_TITLE, text, sizeof text);
   seen.title = text;
   GetPanelAttribute(popup, ATTR_WIDTH, &seen.width);
-  for (int control = 1; control < 16; ++control) {
+  // Each replaced text is a control of its own.
+  for (int control = 1; control < 1024; ++control) {
     int kind = 0;
     if (!IsCtrlPresent(popup, control) ||
         GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) != 0) {
@@ -193,27 +200,119 @@ TEST_F(ErrorPopup, UnnestedPopupsReplaceTheTextOfTheOneShown) {
   EXPECT_EQ(popups.shown()[0].text, "T21 fourth");
 }
 
-TEST_F(ErrorPopup, SelfClosingPopupCountsDown) {
-  std::string label;
-  // After the first 51 passes (about a second), the button shows the seconds left.
-  for (int pass = 0; pass < 53; ++pass) UiTest_WhenWaiting([] {});
-  UiTest_WhenWaiting([&label] {
-    int popup = GetActivePopup();
-    char text[64] = "";
-    for (int control = 1; control < 8; ++control) {
-      int kind = 0;
-      if (IsCtrlPresent(popup, control) &&
-          GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) == 0 &&
-          kind == CTRL_COMMAND_BUTTON) {
-        GetCtrlAttribute(popup, control, ATTR_LABEL_TEXT, text, sizeof text);
-      }
-    }
-    label = text;
+TEST_F(ErrorPopup, APopupUnderTextsThatKeepComingGoesTwoSecondsAfterItShowed) {
+  // Texts come from a timer of the event loop, as from other panels' ticks, a message a
+  // millisecond, for longer than the popup's 2 s; each one is looked at as soon as it is given.
+  struct Arrival {
+    double at;
+    bool duringFirst;
+    bool popupUp;
+    std::string title, text;
+    PopupSeen after;
+  };
+  std::vector<Arrival> arrivals;
+  const int panelsBefore = CountLoadedPanels();
+  int firstPopup = 0;
+  double firstEnd = -1;
+  const double start = Timer();
+  QTimer texts;
+  texts.setInterval(1);
+  QObject::connect(&texts, &QTimer::timeout, [&] {
+    if (Timer() >= start + 3.0) return texts.stop();
+    if (firstPopup == 0) firstPopup = GetActivePopup();
+    const std::string n = std::to_string(arrivals.size());
+    Arrival arrival{Timer(),
+                    firstEnd < 0 && firstPopup != 0,
+                    GetActivePopup() != 0,
+                    "title " + n,
+                    "T21 text " + n,
+                    {}};
+    ShowErrorWithoutNesting(arrival.title.c_str(), arrival.text.c_str());
+    arrival.after = LookAtActivePopup();
+    arrivals.push_back(arrival);
   });
-  double start = Timer();
+  texts.start();
+  ShowErrorWithoutNesting("first", "T21 first");
+  firstEnd = Timer();
+  for (int pass = 0; texts.isActive() && pass < 100000; ++pass) ProcessSystemEvents();
+  ASSERT_FALSE(texts.isActive());
+
+  EXPECT_GE(firstEnd - start, 2.0) << "not ended early";
+  EXPECT_LE(firstEnd - start, 2.0 + VirtualClock::kEventStepSeconds)
+      << "not held up by the texts that replaced its own";
+  int during = 0;
+  double lastDuring = 0;
+  for (const Arrival &a : arrivals) {
+    SCOPED_TRACE(a.text);
+    // One that comes with no popup up shows its own (or, before the first one is built,
+    // is taken for it).
+    if (!a.popupUp) continue;
+    EXPECT_EQ(a.after.panels, panelsBefore + 1) << "one popup, never one inside another";
+    EXPECT_EQ(a.after.title, a.title) << "the latest text is the one shown";
+    EXPECT_EQ(a.after.text, a.text);
+    if (a.duringFirst) {
+      ++during;
+      lastDuring = a.at;
+    }
+  }
+  EXPECT_GE(during, 10);
+  EXPECT_GE(lastDuring, firstEnd - 2 * VirtualClock::kEventStepSeconds)
+      << "texts came up to the popup's end";
+  EXPECT_TRUE(std::any_of(arrivals.begin(), arrivals.end(), [&](const Arrival &a) {
+    return a.at >= firstEnd && !a.popupUp;
+  })) << "and went on after it, in a popup of their own";
+  EXPECT_EQ(CountLoadedPanels(), panelsBefore);
+}
+
+// The caption of the button of the popup on top.
+std::string ButtonOfActivePopup() {
+  const int popup = GetActivePopup();
+  char text[64] = "";
+  for (int control = 1; control < 8; ++control) {
+    int kind = 0;
+    if (IsCtrlPresent(popup, control) &&
+        GetCtrlAttribute(popup, control, ATTR_CTRL_KIND, &kind) == 0 &&
+        kind == CTRL_COMMAND_BUTTON) {
+      GetCtrlAttribute(popup, control, ATTR_LABEL_TEXT, text, sizeof text);
+    }
+  }
+  return text;
+}
+
+TEST_F(ErrorPopup, SelfClosingPopupCountsDownOnceASecond) {
+  // The button as each pass of the wait begins, by the clock.
+  std::vector<std::pair<double, std::string>> seen;
+  const double start = Timer();
+  std::function<void()> look = [&] {
+    if (GetActivePopup() != 0) {
+      seen.emplace_back(Timer() - start, ButtonOfActivePopup());
+    } else if (!seen.empty()) {
+      return;
+    }
+    UiTest_WhenWaiting(look);
+  };
+  UiTest_WhenWaiting(look);
   EXPECT_EQ(Quorin_GEN_Visualiza_mensaje_de_AUTODESTRUCCION("t", "m", "Close", 10.0, 1), 0);
   EXPECT_GE(Timer() - start, 10.0);
-  EXPECT_EQ(label, "Close (09 s)");
+  EXPECT_LE(Timer() - start, 10.0 + VirtualClock::kEventStepSeconds);
+  UiTest_ClearActions();
+
+  // Within the first second the caption alone; from then on the whole seconds left, 09 once
+  // the first has passed, down to 01.
+  auto expected = [](int gone) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Close (%02d s)", 10 - gone);
+    return gone == 0 ? std::string("Close") : std::string(text);
+  };
+  std::set<std::string> labels;
+  for (const auto &[elapsed, label] : seen) {
+    SCOPED_TRACE(elapsed);
+    // On the very edge of a second, either side of it.
+    const int before = static_cast<int>(elapsed - 1e-9), after = static_cast<int>(elapsed + 1e-9);
+    EXPECT_TRUE(label == expected(before) || label == expected(after)) << label;
+    labels.insert(label);
+  }
+  EXPECT_EQ(labels.size(), 10u) << "the caption and nine counts";
 
   PopupWatcher pressOk(true);
   EXPECT_EQ(Quorin_GEN_Visualiza_mensaje_de_AUTODESTRUCCION("t", "m", "Close", 10.0, 0), -1);

@@ -1,16 +1,21 @@
 // The rules of the user-interface run time that the panels depend on.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QSocketNotifier>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
@@ -195,6 +200,79 @@ TEST_F(UiRuntime, RealTimerSwitchedOffInsideItsTickStopsAtOnce) {
   while (Timer() - start < 0.3) ProcessSystemEvents();
   UiTest_Enable(true);
   EXPECT_EQ(ticks, 1);
+}
+
+// A socket whose far end a thread writes a byte to a moment after it starts.
+class LateByte {
+ public:
+  LateByte() {
+    socketpair(AF_UNIX, SOCK_STREAM, 0, ends_);
+    notifier_ = std::make_unique<QSocketNotifier>(ends_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+      char byte;
+      if (read(ends_[0], &byte, 1) == 1) arrived_ = true;
+    });
+    writer_ = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (write(ends_[1], "x", 1) != 1) return;
+    });
+  }
+  ~LateByte() {
+    writer_.join();
+    notifier_.reset();
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  bool arrived() const { return arrived_; }
+
+ private:
+  int ends_[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::thread writer_;
+  bool arrived_ = false;
+};
+
+// Passes of a wait for `done` with the given deadline, on the real clock.
+template <typename Done>
+int PassesUntil(Done done, double deadline) {
+  int passes = 0;
+  while (!done() && Timer() < deadline) {
+    ProcessSystemEventsUntil(deadline);
+    ++passes;
+  }
+  return passes;
+}
+
+TEST_F(UiRuntime, AWaitForEventsBlocksUntilTheNextEventOrItsDeadline) {
+  // A socket's event ends the wait at once, long before its deadline: one pass, or two
+  // should something else wake it, never a pass for each slice of a sleep.
+  {
+    LateByte socket;
+    const double deadline = Timer() + 10.0;
+    const int passes = PassesUntil([&] { return socket.arrived(); }, deadline);
+    EXPECT_TRUE(socket.arrived());
+    EXPECT_LE(passes, 3);
+    EXPECT_LT(Timer(), deadline - 5.0) << "the event, not the deadline, ended the wait";
+  }
+  // Without an event the wait keeps to its deadline, neither spinning nor waking in slices.
+  const double end = Timer() + 0.3;
+  EXPECT_LE(PassesUntil([] { return false; }, end), 3);
+  EXPECT_GE(Timer(), end);
+
+  // A panel's timer ticks inside the wait, both as the operator runs it and as a test
+  // fires it.
+  int p = LoadPanel(0, "Test.uir", 1);
+  SetCtrlAttribute(p, 5, ATTR_ENABLED, 1);
+  UiTest_WhenWaiting([p] { UiTest_FireTimer(p, 5); });
+  ProcessSystemEventsUntil(Timer() + 10.0);
+  EXPECT_EQ(ticks, 1);
+  UiTest_Enable(false);
+  SetCtrlAttribute(p, 5, ATTR_ENABLED, 1);
+  const double deadline = Timer() + 10.0;
+  PassesUntil([] { return ticks == 2; }, deadline);
+  UiTest_Enable(true);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_LT(Timer(), deadline - 5.0);
 }
 
 TEST_F(UiRuntime, QuitEndsTheInnermostLoopOnly) {
