@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,15 @@ namespace {
   ::dup2(input >= 0 ? input : devNull, STDIN_FILENO);
   ::dup2(output >= 0 ? output : devNull, STDOUT_FILENO);
   ::dup2(output >= 0 ? output : devNull, STDERR_FILENO);
-  // Whatever this program opened without close-on-exec stays here.
-  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  // Whatever this program opened without close-on-exec stays here. Kernels before 5.11
+  // lack the flag; there each descriptor is marked in turn.
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    rlimit limit{};
+    const rlim_t last = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                            ? limit.rlim_cur
+                            : 65536;
+    for (rlim_t fd = 3; fd < last; ++fd) ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

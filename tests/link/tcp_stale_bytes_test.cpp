@@ -315,8 +315,11 @@ TEST_F(TcpStaleBytes, APeerThatFloodsAnIdleLinkIsHeldUntilTheNextExchange) {
   }
   EXPECT_GT(ClientTCPQueued(TCP_handle), 0) << "what it sends stays in the socket";
 
-  // A send under way makes Delivered() short by up to its block.
-  constexpr std::int64_t kSlack = 2 * 65536;
+  // The peer's figures are read while it sends: a send under way, a block queued between
+  // the two counters' reads, and bytes both unacknowledged there and queued here each make
+  // the figure before the exchange short by up to a block. A megabyte covers them and still
+  // tells a bound that is off by any real factor.
+  constexpr std::int64_t kSlack = 1 << 20;
   for (int exchange = 0; exchange < 2; ++exchange) {
     SCOPED_TRACE(exchange);
     const std::int64_t readBefore = ReadByTheLink(peer);
