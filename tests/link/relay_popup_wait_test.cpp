@@ -82,6 +82,7 @@ class ComingAndGoing {
 // What a popup's passes saw of it, by the program's clock.
 struct PopupLife {
   double shown = -1, gone = -1;
+  int cyclesShown = 0, cyclesGone = 0;  // the clients' count as it showed and went
   std::set<std::string> texts;
 };
 
@@ -102,9 +103,13 @@ TEST_F(RelayPopupWait, ARelayPopupUnderClientsThatKeepComingGoesTwoSecondsAfterI
     const int popup = GetActivePopup();
     maxPanels = std::max(maxPanels, CountLoadedPanels());
     if (popup != current) {
-      if (current != 0) lives[current].gone = Timer();
+      if (current != 0) {
+        lives[current].gone = Timer();
+        lives[current].cyclesGone = clients.cycles();
+      }
       if (popup != 0) {
         lives[popup].shown = Timer();
+        lives[popup].cyclesShown = clients.cycles();
         order.push_back(popup);
       }
       current = popup;
@@ -132,8 +137,13 @@ TEST_F(RelayPopupWait, ARelayPopupUnderClientsThatKeepComingGoesTwoSecondsAfterI
     EXPECT_GE(life.gone - life.shown, 2.0) << "not ended early";
     EXPECT_LE(life.gone - life.shown, 2.0 + VirtualClock::kEventStepSeconds)
         << "not held up by the clients that replaced its text";
-    // Both texts while it was up: the latest client's coming or going replaced the text.
-    EXPECT_EQ(life.texts, (std::set<std::string>{"T274", "T275"}));
+    // Clients came and went while it was up, and their texts were what it showed. A coming
+    // and a going handled in one pass leave only the going's text to be seen, so a pass
+    // need not see both.
+    EXPECT_GE(life.cyclesGone - life.cyclesShown, 2) << "texts kept arriving while it was up";
+    EXPECT_FALSE(life.texts.empty());
+    for (const std::string &text : life.texts)
+      EXPECT_TRUE(text == "T274" || text == "T275") << text;
   }
   Quorin_Servidor_TCPIP_desconectar(port);
 }
