@@ -75,13 +75,15 @@ TEST_F(ErrorPopup, LogLineHasDateTimeAndTheMessageOnOneLine) {
 }
 
 TEST_F(ErrorPopup, OkEndsTheWaitAtOnce) {
+  // Panels that live on once made (the modem's inactivity timer) are not the popup's.
+  const int panelsBefore = CountLoadedPanels();
   PopupWatcher pressOk(true);
   double start = Timer();
   Quorin_Visualiza_mensaje_de_error("T21 - Zorvek1", "T21\n(:3)");
   EXPECT_LT(Timer() - start, 0.5);
   EXPECT_EQ(mensaje_cerrado, 1);
   EXPECT_EQ(GetActivePopup(), 0);
-  EXPECT_EQ(CountLoadedPanels(), 0) << "pressing OK discarded the popup's panel";
+  EXPECT_EQ(CountLoadedPanels(), panelsBefore) << "pressing OK discarded the popup's panel";
 }
 
 // Presses the button of the popup on top, when it is not `except`.
