@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -52,31 +53,38 @@ std::string TextOfActivePopup() {
   return text;
 }
 
-// Clients that connect and close one after the other, from a thread of their own, until
-// stopped (or a bound of count and time).
+// Clients that connect and close, one at every tick of a timer of the program's event loop,
+// until stopped (or a bound of count). A tick wakes the popup's wait, so clients come all
+// through a popup's 2 s however fast the virtual clock runs them.
 class ComingAndGoing {
  public:
-  explicit ComingAndGoing(int port)
-      : thread_([this, port] {
-          const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-          for (int i = 0; i < 5000 && !stop_ && std::chrono::steady_clock::now() < end; ++i) {
-            const int fd = loopback::Connect(port);
-            if (fd >= 0) close(fd);
-            ++cycles_;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          }
-        }) {}
-  ~ComingAndGoing() {
-    Stop();
-    thread_.join();
+  explicit ComingAndGoing(int port) : port_(port) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
+    timer_.start(1);
+  }
+  // One client comes and goes. The connect waits at most a moment, so that a full listener
+  // queue never holds the program's loop up: such a client is dropped.
+  void Next() {
+    if (stop_ || cycles_ >= kMaxCycles) return;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const sockaddr_in address = loopback::Address(port_);
+    if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+      pollfd done{fd, POLLOUT, 0};
+      poll(&done, 1, kConnectMs);
+    }
+    close(fd);
+    ++cycles_;
   }
   void Stop() { stop_ = true; }
   int cycles() const { return cycles_; }
 
  private:
-  std::atomic<bool> stop_{false};
-  std::atomic<int> cycles_{0};
-  std::thread thread_;
+  static constexpr int kMaxCycles = 5000;
+  static constexpr int kConnectMs = 100;
+  int port_;
+  QTimer timer_;
+  bool stop_ = false;
+  int cycles_ = 0;
 };
 
 // What a popup's passes saw of it, by the program's clock.
