@@ -142,7 +142,11 @@ void CZ_CodigoAcceso(char *out) {
   char stored[kRegTextSize] = "";
   const bool usable =
       Quorin_GEN_Leer_char_REG("CZ2000", "AccessCode", stored) == 0 && CodeAcceptable(stored);
-  std::snprintf(out, kCodeLength + 1, "%s", usable ? stored : kDefaultCode);
+  // The code is at most kCodeLength characters, whatever the stored text holds.
+  const char *code = usable ? stored : kDefaultCode;
+  const std::size_t length = strnlen(code, kCodeLength);
+  std::memcpy(out, code, length);
+  out[length] = '\0';
   WipeSecret(stored, sizeof stored);
 }
 
