@@ -73,15 +73,10 @@ void WatchInTheEventLoop(const std::shared_ptr<Watch> &watch) {
   QCoreApplication *application = QCoreApplication::instance();
   if (!application) return;  // seen ended only when asked
   watch->notifier = new QSocketNotifier(watch->pidfd, QSocketNotifier::Read, application);
-  Watch *w = watch.get();
-  QObject::connect(watch->notifier.data(), &QSocketNotifier::activated, application, [w] {
-    // The list holds it until this reaps it: the last holder may be the list itself.
-    const std::shared_ptr<Watch> keep = [w] {
-      for (const auto &r : Running())
-        if (r.get() == w) return r;
-      return std::shared_ptr<Watch>();
-    }();
-    if (keep) Reap(*keep);
+  const std::weak_ptr<Watch> weak = watch;
+  QObject::connect(watch->notifier.data(), &QSocketNotifier::activated, application, [weak] {
+    // Held here while it is reaped: the last holder may be the list that reaping empties.
+    if (const std::shared_ptr<Watch> keep = weak.lock()) Reap(*keep);
   });
 }
 
